@@ -1,0 +1,34 @@
+#include "cli/comandos.h"
+
+namespace kestravo::cli {
+
+namespace {
+
+constexpr std::string_view kUso =
+    "Uso:\n"
+    "  kestravo-convert inspeccionar [--texto COLUMNA]... LIBRO\n"
+    "      Muestra, en líneas JSON, las columnas y los valores que se leen de la primera\n"
+    "      hoja del libro. Cada --texto COLUMNA lee esa columna como texto.\n"
+    "  kestravo-convert --ayuda\n"
+    "      Muestra esta ayuda.\n";
+
+}  // namespace
+
+int uso_incorrecto(std::ostream& err, std::string_view motivo) {
+    err << "Error: " << motivo << "\n\n" << kUso;
+    return kUsoIncorrecto;
+}
+
+int ejecutar(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return uso_incorrecto(err, "falta el comando.");
+    const std::string_view comando = args.front();
+    const std::vector<std::string_view> resto(args.begin() + 1, args.end());
+    if (comando == "--ayuda" || comando == "-h" || comando == "--help") {
+        out << kUso;
+        return kExito;
+    }
+    if (comando == "inspeccionar") return inspeccionar(resto, out, err);
+    return uso_incorrecto(err, "comando desconocido '" + std::string(comando) + "'.");
+}
+
+}  // namespace kestravo::cli

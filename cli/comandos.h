@@ -1,0 +1,23 @@
+#pragma once
+
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace kestravo::cli {
+
+// Exit statuses of the converter.
+constexpr int kExito = 0;
+constexpr int kFallo = 1;         // the workbook could not be read or the job failed
+constexpr int kUsoIncorrecto = 2; // a wrong command line
+
+// Runs the command line `args` (without the program name).
+int ejecutar(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
+
+// `kestravo-convert inspeccionar [--texto COLUMNA]... LIBRO`
+int inspeccionar(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
+
+// Writes the short usage text and returns kUsoIncorrecto.
+int uso_incorrecto(std::ostream& err, std::string_view motivo);
+
+}  // namespace kestravo::cli

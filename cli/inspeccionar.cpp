@@ -1,0 +1,84 @@
+#include <string>
+#include <vector>
+
+#include "cli/comandos.h"
+#include "cli/json.h"
+#include "sheet/fallo.h"
+#include "sheet/leer_hoja.h"
+#include "sheet/renderizado.h"
+
+namespace kestravo::cli {
+
+namespace {
+
+std::string_view nombre_tipo(ValorCelda::Tipo tipo) {
+    switch (tipo) {
+        case ValorCelda::Tipo::texto: return "texto";
+        case ValorCelda::Tipo::entero: return "entero";
+        case ValorCelda::Tipo::real: return "real";
+        case ValorCelda::Tipo::fecha: return "fecha";
+        case ValorCelda::Tipo::booleano: return "booleano";
+        case ValorCelda::Tipo::vacio: break;
+    }
+    return "vacio";
+}
+
+void escribir_hoja(std::ostream& out, const Hoja& hoja) {
+    out << "{\"columnas\": [";
+    for (std::size_t c = 0; c < hoja.num_columnas(); ++c) {
+        if (c > 0) out << ", ";
+        escribir_json(out, hoja.columnas()[c]);
+    }
+    out << "], \"filas\": " << hoja.num_filas() << "}\n";
+    std::string texto;
+    for (std::size_t f = 0; f < hoja.num_filas(); ++f) {
+        out << '[';
+        for (std::size_t c = 0; c < hoja.num_columnas(); ++c) {
+            if (c > 0) out << ", ";
+            const ValorCelda v = hoja.celda(f, c);
+            if (v.es_vacio()) {
+                out << "null";
+                continue;
+            }
+            texto.clear();
+            agregar_texto_celda(texto, v);
+            out << "[\"" << nombre_tipo(v.tipo()) << "\", ";
+            escribir_json(out, texto);
+            out << ']';
+        }
+        out << "]\n";
+    }
+}
+
+}  // namespace
+
+int inspeccionar(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> columnas_texto;
+    std::vector<std::string> libros;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--texto") {
+            if (i + 1 >= args.size()) return uso_incorrecto(err, "falta el nombre de columna de --texto.");
+            columnas_texto.emplace_back(args[++i]);
+        } else if (args[i].size() > 1 && args[i].front() == '-' && args[i] != "--") {
+            return uso_incorrecto(err, "opción desconocida '" + std::string(args[i]) + "'.");
+        } else {
+            if (args[i] == "--" && i + 1 < args.size()) ++i;
+            libros.emplace_back(args[i]);
+        }
+    }
+    if (libros.size() != 1) {
+        return uso_incorrecto(err, libros.empty() ? "falta el libro de Excel."
+                                                  : "indique un solo libro de Excel.");
+    }
+    try {
+        const Hoja hoja = leer_hoja(libros.front(), columnas_texto);
+        escribir_hoja(out, hoja);
+    } catch (const Fallo& f) {
+        err << nombre_tipo_fallo(f.tipo()) << ": " << f.descripcion() << '\n';
+        return kFallo;
+    }
+    out.flush();
+    return kExito;
+}
+
+}  // namespace kestravo::cli

@@ -1,0 +1,140 @@
+#include "sheet/asentar_tipos.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+#include "sheet/numeros.h"
+#include "sheet/renderizado.h"
+
+namespace kestravo {
+
+namespace {
+
+using Tipo = ValorCelda::Tipo;
+
+// The whole number a stored number equals, when it is whole and fits 64 bits.
+std::optional<std::int64_t> entero_exacto(double x) {
+    if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0) || std::trunc(x) != x) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(x);
+}
+
+// A stored number with its own kind: whole when its value is whole.
+ValorCelda numero(double x) {
+    const auto n = entero_exacto(x);
+    return n ? ValorCelda::entero(*n) : ValorCelda::real(x);
+}
+
+double real(std::uint64_t payload) { return std::bit_cast<double>(payload); }
+
+void poner(CellColumn& c, std::size_t i, const ValorCelda& v, TextStore::Id id = 0) {
+    c.tipos[i] = v.tipo();
+    c.datos[i] = payload_de(v, id);
+}
+
+std::string nombre_de_encabezado(const HeaderCell& celda, std::size_t posicion) {
+    switch (celda.kind) {
+        case HeaderCell::Kind::blank: return "Unnamed: " + std::to_string(posicion);
+        case HeaderCell::Kind::error: return celda.error_text;
+        case HeaderCell::Kind::value: break;
+    }
+    const ValorCelda& v = celda.valor;
+    return texto_celda(v.es(Tipo::real) ? numero(v.como_real()) : v);
+}
+
+void como_texto(CellColumn& c, TextStore& textos) {
+    std::string texto;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const ValorCelda v = valor_de(c.tipos[i], c.datos[i], textos);
+        if (v.es(Tipo::vacio) || v.es(Tipo::texto)) continue;
+        texto.clear();
+        agregar_texto_celda(texto, v.es(Tipo::real) ? numero(v.como_real()) : v);
+        poner(c, i, ValorCelda::texto(texto), textos.agregar(texto));
+    }
+}
+
+void asentar_columna(CellColumn& c, const TextStore& textos) {
+    bool numerica = true;
+    bool todos_enteros = true;
+    bool hay_vacios = false;
+    for (std::size_t i = 0; i < c.size() && numerica; ++i) {
+        switch (c.tipos[i]) {
+            case Tipo::vacio: hay_vacios = true; break;
+            case Tipo::real:
+                if (!entero_exacto(real(c.datos[i]))) todos_enteros = false;
+                break;
+            case Tipo::texto: {
+                const auto n = numero_de_texto(textos.texto(static_cast<TextStore::Id>(c.datos[i])));
+                if (!n) numerica = false;
+                else if (!n->es(Tipo::entero)) todos_enteros = false;
+                break;
+            }
+            default: numerica = false; break;
+        }
+    }
+    const bool enteros = numerica && todos_enteros && !hay_vacios;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        if (c.tipos[i] == Tipo::real) {
+            const double x = real(c.datos[i]);
+            if (!numerica || enteros) poner(c, i, numero(x));
+        } else if (c.tipos[i] == Tipo::texto && numerica) {
+            const ValorCelda n =
+                *numero_de_texto(textos.texto(static_cast<TextStore::Id>(c.datos[i])));
+            if (enteros || n.es(Tipo::real)) {
+                poner(c, i, n);
+            } else {
+                poner(c, i, ValorCelda::real(static_cast<double>(n.como_entero())));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> nombres_unicos(std::vector<std::string> nombres) {
+    std::unordered_map<std::string, std::size_t> vistos;
+    for (std::string& nombre : nombres) {
+        std::size_t cuenta = vistos[nombre];
+        while (cuenta > 0) {
+            vistos[nombre] = cuenta + 1;
+            nombre += "." + std::to_string(cuenta);
+            cuenta = vistos[nombre];
+        }
+        vistos[nombre] = cuenta + 1;
+    }
+    return nombres;
+}
+
+Hoja asentar_hoja(SheetGrid grid, TextStore textos,
+                  const std::vector<std::string>& columnas_como_texto) {
+    if (grid.rows == 0) return Hoja({}, {}, 0, std::move(textos));
+    const std::size_t ancho = grid.width;
+    const std::size_t filas = grid.rows - 1;
+
+    std::vector<std::string> nombres;
+    nombres.reserve(ancho);
+    for (std::size_t i = 0; i < ancho; ++i) {
+        nombres.push_back(nombre_de_encabezado(i < grid.header.size() ? grid.header[i] : HeaderCell{}, i));
+    }
+    nombres = nombres_unicos(std::move(nombres));
+
+    grid.columns.resize(ancho);
+    for (std::size_t i = 0; i < ancho; ++i) {
+        CellColumn& c = grid.columns[i];
+        c.resize(filas);
+        const bool texto = std::find(columnas_como_texto.begin(), columnas_como_texto.end(),
+                                     nombres[i]) != columnas_como_texto.end();
+        if (texto) {
+            como_texto(c, textos);
+        } else {
+            asentar_columna(c, textos);
+        }
+    }
+    return Hoja(std::move(nombres), std::move(grid.columns), filas, std::move(textos));
+}
+
+}  // namespace kestravo

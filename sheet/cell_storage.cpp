@@ -1,0 +1,75 @@
+#include "sheet/cell_storage.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+#include "sheet/fallo.h"
+
+namespace kestravo {
+
+namespace {
+constexpr std::size_t kTamanoBloque = std::size_t{1} << 20;
+}
+
+std::string_view TextStore::copiar(std::string_view texto) {
+    if (texto.empty()) return {};
+    if (texto.size() > libre_) {
+        // A long text gets a block of its own so the current block's tail is not wasted.
+        if (texto.size() > kTamanoBloque / 4) {
+            auto bloque = std::make_unique<char[]>(texto.size());
+            std::memcpy(bloque.get(), texto.data(), texto.size());
+            std::string_view vista(bloque.get(), texto.size());
+            bloques_.push_back(std::move(bloque));
+            return vista;
+        }
+        bloques_.push_back(std::make_unique<char[]>(kTamanoBloque));
+        cursor_ = bloques_.back().get();
+        libre_ = kTamanoBloque;
+    }
+    std::memcpy(cursor_, texto.data(), texto.size());
+    std::string_view vista(cursor_, texto.size());
+    cursor_ += texto.size();
+    libre_ -= texto.size();
+    return vista;
+}
+
+TextStore::Id TextStore::agregar(std::string_view texto) {
+    if (vistas_.size() >= std::numeric_limits<Id>::max()) {
+        throw Fallo(TipoFallo::valor_invalido, "La hoja tiene demasiados textos distintos.");
+    }
+    vistas_.push_back(copiar(texto));
+    return static_cast<Id>(vistas_.size() - 1);
+}
+
+std::uint64_t payload_de(const ValorCelda& v, TextStore::Id id_texto) {
+    switch (v.tipo()) {
+        case ValorCelda::Tipo::vacio: return 0;
+        case ValorCelda::Tipo::texto: return id_texto;
+        case ValorCelda::Tipo::real: return std::bit_cast<std::uint64_t>(v.como_real());
+        case ValorCelda::Tipo::fecha:
+            return static_cast<std::uint64_t>(v.como_fecha().time_since_epoch().count());
+        case ValorCelda::Tipo::booleano: return v.como_booleano() ? 1 : 0;
+        case ValorCelda::Tipo::entero: return static_cast<std::uint64_t>(v.como_entero());
+    }
+    return 0;
+}
+
+ValorCelda valor_de(ValorCelda::Tipo tipo, std::uint64_t payload, const TextStore& textos) {
+    switch (tipo) {
+        case ValorCelda::Tipo::vacio: return ValorCelda::vacio();
+        case ValorCelda::Tipo::texto:
+            return ValorCelda::texto(textos.texto(static_cast<TextStore::Id>(payload)));
+        case ValorCelda::Tipo::entero:
+            return ValorCelda::entero(static_cast<std::int64_t>(payload));
+        case ValorCelda::Tipo::real: return ValorCelda::real(std::bit_cast<double>(payload));
+        case ValorCelda::Tipo::fecha:
+            return ValorCelda::fecha(
+                FechaHora(std::chrono::microseconds(static_cast<std::int64_t>(payload))));
+        case ValorCelda::Tipo::booleano: return ValorCelda::booleano(payload != 0);
+    }
+    return ValorCelda::vacio();
+}
+
+}  // namespace kestravo

@@ -1,0 +1,88 @@
+#include "sheet/hoja.h"
+
+#include <stdexcept>
+
+#include "sheet/fallo.h"
+
+namespace kestravo {
+
+ValorCelda Fila::get(std::string_view nombre, ValorCelda defecto) const {
+    const auto i = hoja_->indice(nombre);
+    return i ? hoja_->celda(indice_, *i) : defecto;
+}
+
+ValorCelda Fila::valor(std::string_view nombre) const {
+    return hoja_->celda(indice_, hoja_->indice_requerido(nombre));
+}
+
+ValorCelda Fila::en(std::size_t columna) const { return hoja_->celda(indice_, columna); }
+
+Hoja::Hoja(std::vector<std::string> nombres, std::vector<CellColumn> columnas, std::size_t filas,
+           TextStore textos)
+    : nombres_(std::move(nombres)), columnas_(std::move(columnas)), filas_(filas),
+      textos_(std::move(textos)) {
+    if (nombres_.size() != columnas_.size()) throw std::logic_error("Hoja: columnas sin nombre");
+    for (std::size_t i = 0; i < nombres_.size(); ++i) {
+        if (columnas_[i].size() != filas_) throw std::logic_error("Hoja: columna incompleta");
+        if (!por_nombre_.emplace(nombres_[i], i).second) {
+            throw std::logic_error("Hoja: nombre de columna repetido");
+        }
+    }
+}
+
+std::optional<std::size_t> Hoja::indice(std::string_view nombre) const {
+    const auto it = por_nombre_.find(nombre);
+    if (it == por_nombre_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::size_t Hoja::indice_requerido(std::string_view nombre) const {
+    const auto i = indice(nombre);
+    if (!i) throw Fallo::columna_faltante(nombre);
+    return *i;
+}
+
+ValorCelda Hoja::celda(std::size_t fila, std::size_t columna) const {
+    const CellColumn& c = columnas_[columna];
+    return valor_de(c.tipos[fila], c.datos[fila], textos_);
+}
+
+std::size_t Hoja::asegurar_columna(std::string_view nombre) {
+    if (const auto i = indice(nombre)) return *i;
+    nombres_.emplace_back(nombre);
+    por_nombre_.emplace(nombres_.back(), nombres_.size() - 1);
+    columnas_.emplace_back().resize(filas_);
+    return nombres_.size() - 1;
+}
+
+std::uint64_t Hoja::guardar(const ValorCelda& valor) {
+    if (valor.es(ValorCelda::Tipo::texto)) return textos_.agregar(valor.como_texto());
+    return payload_de(valor);
+}
+
+void Hoja::fijar_columna(std::string_view nombre, const ValorCelda& valor) {
+    CellColumn& c = columnas_[asegurar_columna(nombre)];
+    const std::uint64_t payload = guardar(valor);  // one stored text serves every row
+    std::fill(c.tipos.begin(), c.tipos.end(), valor.tipo());
+    std::fill(c.datos.begin(), c.datos.end(), payload);
+}
+
+void Hoja::fijar_celda(std::size_t fila, std::size_t columna, const ValorCelda& valor) {
+    CellColumn& c = columnas_[columna];
+    c.datos[fila] = guardar(valor);
+    c.tipos[fila] = valor.tipo();
+}
+
+void rellenar_vacios(Hoja& hoja, const ValorCelda& relleno) {
+    std::optional<std::uint64_t> payload;  // stored once, on the first empty cell
+    for (CellColumn& c : hoja.columnas_) {
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            if (c.tipos[i] != ValorCelda::Tipo::vacio) continue;
+            if (!payload) payload = hoja.guardar(relleno);
+            c.tipos[i] = relleno.tipo();
+            c.datos[i] = *payload;
+        }
+    }
+}
+
+}  // namespace kestravo

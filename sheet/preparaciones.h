@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "sheet/hoja.h"
+
+namespace kestravo {
+
+// Normalises the listed columns to texts, in list order. A listed column the sheet lacks
+// is skipped when `solo_presentes`, otherwise a missing-column failure (the columns
+// before it stay normalised).
+void normalizar_columnas_texto(Hoja& hoja, const std::vector<std::string_view>& columnas_texto,
+                               bool solo_presentes);
+
+// Converts one column to date-times or the empty value; a missing column is a
+// missing-column failure. Date-times stay as they are. A text, trimmed, is read day first
+// as "D/M/YYYY" (day and month of one or two digits), or as ISO "YYYY-MM-DD", optionally
+// followed by a time of day "H:MM", "H:MM:SS" or "H:MM:SS.ffffff" (one to six fraction
+// digits) after blanks, or after "T" for ISO. A text that names no valid date becomes the
+// empty value without failing, as do numbers and booleans: a bare serial number or a flag
+// in a date column says nothing reliable about a day.
+void convertir_columna_fecha(Hoja& hoja, std::string_view nombre);
+
+}  // namespace kestravo

@@ -1,0 +1,117 @@
+#include "sheet/zip_package.h"
+
+#include <zip.h>
+
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+#include "sheet/fallo.h"
+#include "sheet/mensajes_sistema.h"
+
+namespace kestravo {
+
+namespace {
+
+struct ZipFileCloser {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+std::string zip_reason(zip_error_t* error) {
+    switch (zip_error_code_zip(error)) {
+        case ZIP_ER_NOZIP: return "no es un archivo ZIP válido";
+        case ZIP_ER_INCONS: return "el archivo ZIP es inconsistente o está dañado";
+        case ZIP_ER_CRC: return "los datos comprimidos no superan la comprobación CRC";
+        case ZIP_ER_NOPASSWD:
+        case ZIP_ER_WRONGPASSWD: return "el contenido está cifrado con contraseña";
+        case ZIP_ER_ENCRNOTSUPP: return "el contenido está cifrado";
+        case ZIP_ER_COMPNOTSUPP: return "usa un método de compresión no admitido";
+        case ZIP_ER_MEMORY: return "no hay memoria suficiente";
+        case ZIP_ER_EOF: return "el archivo está truncado";
+        case ZIP_ER_ZLIB:
+        case ZIP_ER_COMPRESSED_DATA: return "los datos comprimidos están dañados";
+        default: break;
+    }
+    if (zip_error_code_system(error) != 0 && zip_error_system_type(error) == ZIP_ET_SYS) {
+        return describir_errno(zip_error_code_system(error));
+    }
+    return zip_error_strerror(error);
+}
+
+}  // namespace
+
+std::string ZipPackage::normalize(std::string_view name) {
+    std::string n;
+    n.reserve(name.size());
+    for (char c : name) {
+        if (c == '\\') c = '/';
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        n.push_back(c);
+    }
+    const auto first = n.find_first_not_of('/');
+    return first == std::string::npos ? std::string() : n.substr(first);
+}
+
+ZipPackage::ZipPackage(const std::string& path, const std::string& shown_path)
+    : shown_path_(shown_path) {
+    int code = 0;
+    archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (archive_ == nullptr) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const std::string reason = zip_reason(&error);
+        const bool vanished = code == ZIP_ER_NOENT;
+        zip_error_fini(&error);
+        if (vanished) {
+            throw Fallo(TipoFallo::archivo_no_encontrado,
+                        "No se encontró el archivo '" + shown_path_ + "'.");
+        }
+        throw Fallo(TipoFallo::error_lectura,
+                    "No se pudo abrir el libro '" + shown_path_ + "': " + reason + ".");
+    }
+    const zip_int64_t entries = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (name == nullptr) continue;
+        index_.emplace(normalize(name), static_cast<std::uint64_t>(i));  // first one wins
+    }
+}
+
+ZipPackage::~ZipPackage() {
+    if (archive_ != nullptr) zip_discard(archive_);
+}
+
+std::optional<std::uint64_t> ZipPackage::find(std::string_view name) const {
+    const auto it = index_.find(normalize(name));
+    if (it == index_.end()) return std::nullopt;
+    return it->second;
+}
+
+void ZipPackage::read_part(std::string_view name, std::size_t chunk_size,
+                           const std::function<void(const char*, std::size_t)>& sink) const {
+    const auto where = [&] {
+        return "la parte '" + std::string(name) + "' del libro '" + shown_path_ + "'";
+    };
+    const auto index = find(name);
+    if (!index) {
+        throw Fallo(TipoFallo::error_lectura, "Falta " + where() + ".");
+    }
+    std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive_, *index, 0));
+    if (!file) {
+        throw Fallo(TipoFallo::error_lectura,
+                    "No se pudo leer " + where() + ": " + zip_reason(zip_get_error(archive_)) + ".");
+    }
+    std::vector<char> buffer(chunk_size == 0 ? 1 : chunk_size);
+    for (;;) {
+        const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
+        if (n < 0) {
+            throw Fallo(TipoFallo::error_lectura, "No se pudo leer " + where() + ": " +
+                                                      zip_reason(zip_file_get_error(file.get())) +
+                                                      ".");
+        }
+        if (n == 0) break;
+        sink(buffer.data(), static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace kestravo
