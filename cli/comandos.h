@@ -17,6 +17,10 @@ int ejecutar(const std::vector<std::string_view>& args, std::ostream& out, std::
 // `kestravo-convert inspeccionar [--texto COLUMNA]... LIBRO`
 int inspeccionar(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
 
+// `kestravo-convert convertir --registro ETIQUETA --ruc RUC --periodo AAAAMM
+//  --razon-social TEXTO LIBRO`
+int convertir(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
+
 // Writes the short usage text and returns kUsoIncorrecto.
 int uso_incorrecto(std::ostream& err, std::string_view motivo);
 

@@ -2,6 +2,13 @@
 
 namespace kestravo {
 
+Fallo Fallo::columna_faltante(std::string_view columna) {
+    std::string descripcion;
+    descripcion.reserve(columna.size() + 2);
+    descripcion.append(1, '\'').append(columna).append(1, '\'');
+    return Fallo(TipoFallo::columna_faltante, std::move(descripcion));
+}
+
 std::string_view nombre_tipo_fallo(TipoFallo tipo) {
     switch (tipo) {
         case TipoFallo::columna_faltante: return "Columna faltante";

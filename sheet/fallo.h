@@ -23,9 +23,8 @@ public:
     TipoFallo tipo() const noexcept { return tipo_; }
     std::string descripcion() const { return what(); }
 
-    static Fallo columna_faltante(std::string_view columna) {
-        return Fallo(TipoFallo::columna_faltante, "'" + std::string(columna) + "'");
-    }
+    // The description of a missing column is its name between single quotes.
+    static Fallo columna_faltante(std::string_view columna);
 
 private:
     TipoFallo tipo_;

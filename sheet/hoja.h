@@ -27,6 +27,7 @@ public:
     ValorCelda en(std::size_t columna) const;
 
     std::size_t indice() const { return indice_; }
+    const Hoja& hoja() const { return *hoja_; }
 
 private:
     const Hoja* hoja_;

@@ -1,0 +1,30 @@
+#include "run/tipos_registro.h"
+
+#include <array>
+
+#include "registers/compras.h"
+
+namespace kestravo {
+
+namespace {
+
+constexpr std::array<std::string_view, 1> kNumeroDoc = {"NUMERO DOC."};
+
+const std::array<TipoRegistro, 3> kTipos = {{
+    {"Compras RCE", kNumeroDoc, generar_compras, "00080400021112"},
+    {"No domiciliados", {}, nullptr, "00080500001112"},
+    {"Ventas RVIE", kNumeroDoc, nullptr, "00140400021112"},
+}};
+
+}  // namespace
+
+std::span<const TipoRegistro> tipos_registro() { return kTipos; }
+
+const TipoRegistro* buscar_tipo_registro(std::string_view etiqueta) {
+    for (const TipoRegistro& t : kTipos) {
+        if (t.etiqueta == etiqueta) return &t;
+    }
+    return nullptr;
+}
+
+}  // namespace kestravo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "registers/avisos.h"
+#include "registers/lineas_txt.h"
+#include "sheet/hoja.h"
+
+namespace kestravo {
+
+using Conversion = std::optional<LineasTxt> (*)(Hoja& hoja, Avisos& avisos);
+
+// A register kind as a job uses it; the label is the key.
+struct TipoRegistro {
+    std::string_view etiqueta;                      // "Compras RCE", ...
+    std::span<const std::string_view> columnas_texto;  // read as text by the loader
+    Conversion conversion;                          // null while the kind is not available
+    std::string_view codigo_archivo;                // 14 digits in the file names
+};
+
+// The three kinds, in the order users see them.
+std::span<const TipoRegistro> tipos_registro();
+
+// The kind of `etiqueta`, compared exactly; nullptr for an unknown label.
+const TipoRegistro* buscar_tipo_registro(std::string_view etiqueta);
+
+}  // namespace kestravo
