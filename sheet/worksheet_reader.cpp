@@ -183,7 +183,7 @@ private:
             case CellType::inline_string:
             case CellType::formula_string: return end_text();
             case CellType::boolean:
-                if (!has_value_) return blank();
+                if (value_.empty()) return blank();
                 return put(ValorCelda::booleano(value_ != "0" && value_ != "false"));
             case CellType::error: return error();
             case CellType::date: return end_date();

@@ -116,6 +116,21 @@ TEST(LeerHojaFilas, FilaConSoloUnErrorEsFila) {
                   {{ValorCelda::real(1), ValorCelda::real(2), kVacio}, {kVacio, kVacio, kVacio}}));
 }
 
+// A row that stays reaches as far right as its last stored cell, blank or not.
+TEST(LeerHojaFilas, CeldaConFormatoEnFilaConservadaCuentaParaElAncho) {
+    TempDir dir;
+    const auto path = dir.file("celda_con_formato_a_la_derecha.xlsx");
+    XlsxBuilder()
+        .cell_formats({4})
+        .rows(
+            row_xml(1, inline_cell("A1", "A") + inline_cell("B1", "B") + "<c r=\"D1\" s=\"1\"/>") +
+            row_xml(2, number_cell("A2", "1") + number_cell("B2", "2")))
+        .write(path);
+    const Hoja hoja = load_both_ways(path);
+    EXPECT_EQ(hoja.columnas(), (std::vector<std::string>{"A", "B", "Unnamed: 2", "Unnamed: 3"}));
+    EXPECT_EQ(describe_rows(hoja), describe_rows({{entero(1), entero(2), kVacio, kVacio}}));
+}
+
 TEST(LeerHojaFilas, ContenidoSoloFueraDeLaPrimeraColumnaCuenta) {
     TempDir dir;
     const auto path = dir.file("contenido_en_columna_c.xlsx");
@@ -202,7 +217,7 @@ TEST_P(NombresDeColumna, SalenDeLaFilaUno) {
     for (const char* ref : {"A2", "B2", "C2", "D2", "E2"}) fila2 += number_cell(ref, "1");
     XlsxBuilder()
         .cell_formats({14, 2})
-        .shared_strings({"<t/>", "<t>IGV</t>"})
+        .shared_strings({"<t/>", "<t>IGV</t>", "<t>NA</t>"})
         .rows((GetParam().fila1.empty() ? "" : row_xml(1, GetParam().fila1)) + row_xml(2, fila2))
         .write(path);
     const Hoja hoja = load_both_ways(path);
@@ -220,9 +235,10 @@ std::string textos(std::initializer_list<const char*> nombres) {
 INSTANTIATE_TEST_SUITE_P(
     Encabezados, NombresDeColumna,
     ::testing::Values(
-        CasoEncabezado{"TextoExactoSinRecortar",
-                       textos({"FECHA EMISION ", " RUC", "Serie", "NUMERO DOC.", "NA"}),
-                       {"FECHA EMISION ", " RUC", "Serie", "NUMERO DOC.", "NA"}},
+        CasoEncabezado{
+            "TextoExactoSinRecortar",
+            textos({"FECHA EMISION ", " RUC", "Serie", "NUMERO DOC."}) + test::shared_cell("E1", 2),
+            {"FECHA EMISION ", " RUC", "Serie", "NUMERO DOC.", "NA"}},
         CasoEncabezado{"BlancosSeNombranPorPosicion",
                        inline_cell("B1", "RUC") + test::shared_cell("C1", 0) +
                            "<c r=\"D1\" t=\"inlineStr\"><is><t></t></is></c>" +
