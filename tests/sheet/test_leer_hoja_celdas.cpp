@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ValorCelda::fecha(fecha_hora(2024, 1, 5, 10, 30, 0, 500000))},
         CasoCelda{"FechaIsoDeTipoDSinHora", "<c r=\"A2\" t=\"d\"><v>2024-01-05</v></c>",
                   ValorCelda::fecha(fecha_hora(2024, 1, 5))}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 // ---------------------------------------------------------------------------------------
 // Number formats: a number shown with a date or time format is a date-time.
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFormato{"Exponente", 180, "0.00E+00", false},
         CasoFormato{"ArrobaTexto", 181, "@", false},
         CasoFormato{"GeneralPropio", 182, "General", false}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 // ---------------------------------------------------------------------------------------
 // Serial numbers in the 1900 and 1904 date systems.
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSerie{"NegativoSigueNumero", nullptr, "-1", ValorCelda::entero(-1)},
         CasoSerie{"DespuesDelAnio9999SigueNumero", nullptr, "2958466", ValorCelda::entero(2958466)},
         CasoSerie{"EnormeSigueNumero", nullptr, "1E+20", ValorCelda::real(1e20)}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 // A date cell written by a workbook writer, beside its plain-number twin.
 TEST(LeerHojaFechas, CeldaDeFechaEscritaConFormatoPropio) {

@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {test::Cell::blank_formatted("dd/mm/yyyy")}},
                    1},
         CasoConteo{"EncabezadoVacioConDatosDebajo", {{}, {}, {"x"}}, 2}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 // ---------------------------------------------------------------------------------------
 // Column names from row 1.
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                        textos({"Unnamed: 1"}) + inline_cell("C1", "Unnamed: 1") +
                            inline_cell("D1", "D") + inline_cell("E1", "E"),
                        {"Unnamed: 1", "Unnamed: 1.1", "Unnamed: 1.2", "D", "E"}}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 TEST(LeerHojaEncabezado, BusquedaPorNombreEsExacta) {
     TempDir dir;

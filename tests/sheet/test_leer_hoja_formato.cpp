@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                   TipoFallo::error_lectura},
         CasoBytes{"FirmaZipSinArchivo", "zip_cortado.xlsx",
                   std::string("PK\x03\x04", 4) + "esto no es un zip", TipoFallo::error_lectura}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 // ---------------------------------------------------------------------------------------
 // ZIP packages that hold no Office Open XML workbook.
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:"
                                     "office:1.0\"/>"},
                                    {"META-INF/manifest.xml", "<manifest/>"}}}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 // ---------------------------------------------------------------------------------------
 // A workbook is read whatever its name says.
@@ -154,8 +154,8 @@ TEST_P(LibroConCualquierNombre, SeLeeNormalmente) {
 INSTANTIATE_TEST_SUITE_P(Formatos, LibroConCualquierNombre,
                          ::testing::Values("datos.xls", "datos", "DATOS.XLSX",
                                            "Año 2024 – ventas ñ.xlsx"),
-                         [](const auto& info) {
-                             const std::string nombre = info.param;
+                         [](const auto& caso) {
+                             const std::string nombre = caso.param;
                              if (nombre == "datos.xls") return std::string("ExtensionXls");
                              if (nombre == "datos") return std::string("SinExtension");
                              if (nombre == "DATOS.XLSX") return std::string("ExtensionMayuscula");
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         "sheet1.xml"},
                       CasoParteFaltante{"RelacionesDelLibroAusentes", "xl/_rels/workbook.xml.rels",
                                         "workbook.xml.rels"}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 // ---------------------------------------------------------------------------------------
 // XML that is malformed, or declares a document type, is refused wherever it appears; an
@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
             "<?xml version=\"1.0\"?>\n<!DOCTYPE workbook>\n<workbook " + kMain +
                 " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
                 "<sheets><sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 // ---------------------------------------------------------------------------------------
 // A shared-string cell must name an entry of the table.
@@ -376,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoIndice{"Negativo", "<c r=\"A2\" t=\"s\"><v>-1</v></c>", true},
                       CasoIndice{"NoNumerico", "<c r=\"A2\" t=\"s\"><v>uno</v></c>", true},
                       CasoIndice{"SinTablaDeCadenas", "<c r=\"A2\" t=\"s\"><v>0</v></c>", false}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 }  // namespace
 }  // namespace kestravo

@@ -87,7 +87,7 @@ TEST_P(PrimeraHojaOculta, SeLeeIgual) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Estados, PrimeraHojaOculta, ::testing::Values("hidden", "veryHidden"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& caso) { return std::string(caso.param); });
 
 TEST(LeerHojaPrimeraHoja, DestinoAbsolutoEnLasRelaciones) {
     TempDir dir;
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ValorCelda::texto("  F001 ")},
         CasoCadena{"ItemVacioEsBlanco", "<t/>", ValorCelda::vacio()},
         CasoCadena{"TramosVaciosSonBlanco", "<r><t></t></r><r><t/></r>", ValorCelda::vacio()}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 }  // namespace
 }  // namespace kestravo

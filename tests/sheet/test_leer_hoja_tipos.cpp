@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {texto("99999999999999999999"), entero(5)}},
         CasoColumna{"TextoRealLargoEsReal", {"99999999999999999999.0"}, {real(1e20)}},
         CasoColumna{"NumeroEnteroFueraDe64BitsSigueReal", {1e20, 5}, {real(1e20), real(5)}}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 // ---------------------------------------------------------------------------------------
 // Columns read as text.
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {texto("10000000000000000"), texto("100"), texto("12.75"), texto("1e+20")}},
         CasoComoTexto{
             "BooleanoYFecha", {true, kFecha}, {texto("True"), texto("2024-01-05 00:00:00")}}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 TEST(LeerHojaComoTexto, SoloLaColumnaDeNombreExacto) {
     // "NUMERO DOC" lacks the full stop: the column is settled as numbers; a listed name
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFaltante{"NullCapitalizado", "Null", false},
         CasoFaltante{"noneMinusculas", "none", false},
         CasoFaltante{"NBarraAMinusculaFinal", "N/a", false}, CasoFaltante{"Guion", "-", false}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 }  // namespace
 }  // namespace kestravo
