@@ -11,6 +11,8 @@ constexpr std::string_view kUso =
     "      Convierte la primera hoja del libro en el registro TXT y su ZIP, junto al libro.\n"
     "      ETIQUETA: \"Compras RCE\" (o compras), \"No domiciliados\" (o no-domiciliados),\n"
     "      \"Ventas RVIE\" (o ventas).\n"
+    "  kestravo-convert plantilla --registro ETIQUETA SALIDA.xlsx\n"
+    "      Escribe la plantilla en blanco (solo los encabezados) de ese registro.\n"
     "  kestravo-convert inspeccionar [--texto COLUMNA]... LIBRO\n"
     "      Muestra, en líneas JSON, las columnas y los valores que se leen de la primera\n"
     "      hoja del libro. Cada --texto COLUMNA lee esa columna como texto.\n"
@@ -33,6 +35,7 @@ int ejecutar(const std::vector<std::string_view>& args, std::ostream& out, std::
         return kExito;
     }
     if (comando == "convertir") return convertir(resto, out, err);
+    if (comando == "plantilla") return plantilla(resto, out, err);
     if (comando == "inspeccionar") return inspeccionar(resto, out, err);
     return uso_incorrecto(err, "comando desconocido '" + std::string(comando) + "'.");
 }

@@ -21,6 +21,9 @@ int inspeccionar(const std::vector<std::string_view>& args, std::ostream& out, s
 //  --razon-social TEXTO LIBRO`
 int convertir(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
 
+// `kestravo-convert plantilla --registro ETIQUETA SALIDA.xlsx`
+int plantilla(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
+
 // Writes the short usage text and returns kUsoIncorrecto.
 int uso_incorrecto(std::ostream& err, std::string_view motivo);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/comandos.h"
+#include "cli/etiquetas.h"
 #include "registers/avisos.h"
 #include "run/procesar.h"
 
@@ -27,25 +28,6 @@ private:
     std::ostream& out_;
     std::ostream& err_;
 };
-
-std::optional<std::string> etiqueta_de(std::string_view registro) {
-    struct Alias {
-        std::string_view alias;
-        std::string_view etiqueta;
-    };
-    static constexpr std::array<Alias, 6> kAlias = {{
-        {"Compras RCE", "Compras RCE"},
-        {"No domiciliados", "No domiciliados"},
-        {"Ventas RVIE", "Ventas RVIE"},
-        {"compras", "Compras RCE"},
-        {"no-domiciliados", "No domiciliados"},
-        {"ventas", "Ventas RVIE"},
-    }};
-    for (const Alias& a : kAlias) {
-        if (a.alias == registro) return std::string(a.etiqueta);
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -83,8 +65,7 @@ int convertir(const std::vector<std::string_view>& args, std::ostream& out, std:
     }
     const auto etiqueta = etiqueta_de(*registro);
     if (!etiqueta) {
-        return uso_incorrecto(err, "registro desconocido '" + *registro +
-                                       "'; use \"Compras RCE\", \"No domiciliados\" o \"Ventas RVIE\".");
+        return uso_incorrecto(err, registro_desconocido(*registro));
     }
 
     AvisosConsola avisos(out, err);

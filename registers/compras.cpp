@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "registers/campos_comunes.h"
 #include "registers/etapa_de_filas.h"
 #include "sheet/preparaciones.h"
 #include "sheet/renderizado.h"
@@ -12,26 +13,6 @@ namespace kestravo {
 
 namespace {
 
-// A rate is given unless the cell's plain text is "", "0" or "0.0".
-bool hay_tipo_cambio(const ValorCelda& v) {
-    const std::string t = texto_celda(v);
-    return !(t.empty() || t == "0" || t == "0.0");
-}
-
-void moneda(std::string& d, const ValorCelda& tipo_cambio) {
-    d.append(hay_tipo_cambio(tipo_cambio) ? "USD" : "PEN");
-}
-
-void tipo_cambio(std::string& d, const ValorCelda& v) {
-    if (hay_tipo_cambio(v)) agregar_safe_float_str(d, v, 3);
-}
-
-constexpr Campo constante(std::string_view texto) {
-    return {.columna = {}, .render = Render::constante, .constante = texto};
-}
-
-constexpr ValorCelda kCero = ValorCelda::entero(0);
-constexpr ValorCelda kTextoVacio = ValorCelda::texto("");
 
 const std::array<Campo, 37> kCampos = {{
     /*  1 */ {.columna = "RUC", .render = Render::texto},
@@ -59,8 +40,8 @@ const std::array<Campo, 37> kCampos = {{
     /* 23 */ constante("0.00"),
     /* 24 */ {.columna = "OTROS", .render = Render::monto, .defecto = kCero},
     /* 25 */ {.columna = "IMPORTE TOTAL", .render = Render::monto, .defecto = kCero},
-    /* 26 */ {.columna = "TIPO CAMBIO", .render = Render::especial, .especial = moneda},
-    /* 27 */ {.columna = "TIPO CAMBIO", .render = Render::especial, .especial = tipo_cambio},
+    /* 26 */ {.columna = "TIPO CAMBIO", .render = Render::especial, .especial = moneda_por_tipo_cambio},
+    /* 27 */ {.columna = "TIPO CAMBIO", .render = Render::especial, .especial = tipo_cambio_si_hay},
     /* 28 */ {.columna = "FECHA REF. CP", .render = Render::fecha, .estricta = true},
     /* 29 */ {.columna = "TIPO REF. CP", .render = Render::codigo, .ancho = 2, .defecto = kTextoVacio},
     /* 30 */ {.columna = "SERIE REF.", .render = Render::texto, .defecto = kTextoVacio},

@@ -9,7 +9,7 @@ namespace kestravo {
 
 namespace {
 
-void renderizar(std::string& d, const Campo& campo, const ValorCelda& v) {
+void renderizar(std::string& d, const Campo& campo, const ValorCelda& v, const Fila& fila) {
     switch (campo.render) {
         case Render::texto: return agregar_texto_celda(d, v);
         case Render::texto_recortado: {
@@ -30,7 +30,7 @@ void renderizar(std::string& d, const Campo& campo, const ValorCelda& v) {
         case Render::entero: return agregar_safe_int_str(d, v, 0);
         case Render::fecha: return agregar_safe_date_str(d, v);
         case Render::constante: d.append(campo.constante); return;
-        case Render::especial: return campo.especial(d, v);
+        case Render::especial: return campo.especial(d, v, fila);
     }
 }
 
@@ -66,7 +66,7 @@ void DisenoCompilado::agregar_linea(std::size_t fila, LineasTxt& lineas) const {
         std::string& d = lineas.campo();
         const std::size_t inicio = d.size();
         const ValorCelda v = columnas_[i] ? hoja_.celda(fila, *columnas_[i]) : campo.defecto;
-        renderizar(d, campo, v);
+        renderizar(d, campo, v, Fila(hoja_, fila));
         const auto malo = std::find_if(d.begin() + static_cast<std::ptrdiff_t>(inicio), d.end(),
                                        [](char c) { return c == '|' || c == '\n' || c == '\r'; });
         if (malo != d.end()) {

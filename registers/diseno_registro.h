@@ -23,7 +23,7 @@ enum class Render {
     entero,           // safe_int_str, not filled
     fecha,            // safe_date_str
     constante,        // `constante`, whatever the row holds
-    especial,         // `especial(destino, valor)`
+    especial,         // `especial(destino, valor, fila)`
 };
 
 // One field of a record layout. A layout is a table of these, one per field, in order.
@@ -35,7 +35,8 @@ struct Campo {
     // own value). Ignored for strict fields, whose column must exist.
     ValorCelda defecto = ValorCelda::vacio();
     std::string_view constante = {};
-    void (*especial)(std::string& destino, const ValorCelda& valor) = nullptr;
+    // Renders a field that depends on more than its own value (currency and rate).
+    void (*especial)(std::string& destino, const ValorCelda& valor, const Fila& fila) = nullptr;
     bool estricta = false;  // looked up with `valor`: a missing column is a failure
 };
 

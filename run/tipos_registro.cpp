@@ -3,6 +3,8 @@
 #include <array>
 
 #include "registers/compras.h"
+#include "registers/no_domiciliado.h"
+#include "registers/ventas.h"
 
 namespace kestravo {
 
@@ -12,8 +14,8 @@ constexpr std::array<std::string_view, 1> kNumeroDoc = {"NUMERO DOC."};
 
 const std::array<TipoRegistro, 3> kTipos = {{
     {"Compras RCE", kNumeroDoc, generar_compras, "00080400021112"},
-    {"No domiciliados", {}, nullptr, "00080500001112"},
-    {"Ventas RVIE", kNumeroDoc, nullptr, "00140400021112"},
+    {"No domiciliados", {}, generar_no_domiciliado, "00080500001112"},
+    {"Ventas RVIE", kNumeroDoc, generar_ventas, "00140400021112"},
 }};
 
 }  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "registers/avisos.h"
+#include "registers/diseno_registro.h"
+#include "registers/lineas_txt.h"
+#include "sheet/hoja.h"
+
+namespace kestravo {
+
+// The 45 fields of a non-domiciled purchases record, in order.
+std::span<const Campo> campos_no_domiciliado();
+
+// Prepares the sheet in place and returns its record lines. A missing "FECHA DE EMISION"
+// is raised unchanged (a Fallo); a row that cannot be built is reported through `avisos`
+// and gives no result.
+std::optional<LineasTxt> generar_no_domiciliado(Hoja& hoja, Avisos& avisos);
+
+// The record line of one row of a prepared sheet, without line end.
+std::string no_domiciliado_fila_a_txt(const Fila& row);
+
+}  // namespace kestravo

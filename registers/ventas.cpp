@@ -1,0 +1,147 @@
+#include "registers/ventas.h"
+
+#include <chrono>
+#include <string_view>
+#include <vector>
+
+#include "registers/campos_comunes.h"
+#include "registers/etapa_de_filas.h"
+#include "sheet/fallo.h"
+#include "sheet/preparaciones.h"
+#include "sheet/renderizado.h"
+
+namespace kestravo {
+
+namespace {
+
+Campo texto(std::string_view columna, ValorCelda defecto = ValorCelda::vacio()) {
+    return {.columna = columna, .render = Render::texto, .defecto = defecto};
+}
+Campo recortado(std::string_view columna) {
+    return {.columna = columna, .render = Render::texto_recortado};
+}
+Campo monto(std::string_view columna) {
+    return {.columna = columna, .render = Render::monto, .defecto = kCero};
+}
+Campo fecha(std::string_view columna) {
+    return {.columna = columna, .render = Render::fecha, .estricta = true};
+}
+
+constexpr ValorCelda kMonedaLocal = ValorCelda::texto("PEN");
+
+// The rate is written exactly when the currency written in its field is not "PEN".
+void tipo_cambio_si_no_es_pen(std::string& d, const ValorCelda& tipo_cambio, const Fila& fila) {
+    if (texto_celda(fila.get("MONEDA", kMonedaLocal)) != "PEN") {
+        agregar_safe_float_str(d, tipo_cambio, 3);
+    }
+}
+
+const std::array<Campo, 33> kCampos = {{
+    /*  1 */ texto("RUC"),
+    /*  2 */ texto("RAZON SOCIAL EMISOR"),
+    /*  3 */ texto("PERIODO"),
+    /*  4 */ constante(""),
+    /*  5 */ fecha("FECHA EMISION"),
+    /*  6 */ fecha("FECHA VTO"),
+    /*  7 */ {.columna = "TIPO CP", .render = Render::codigo, .ancho = 2, .estricta = true},
+    /*  8 */ texto("SERIE CP"),
+    /*  9 */ texto("NUMERO CP"),
+    /* 10 */ constante(""),
+    /* 11 */ {.columna = "TIPO DOC.", .render = Render::codigo, .ancho = 1,
+              .defecto = ValorCelda::texto("6")},
+    /* 12 */ recortado("NUMERO DOC."),
+    /* 13 */ recortado("RAZON SOCIAL"),
+    /* 14 */ monto("VALOR FACTURADO EXP."),
+    /* 15 */ monto("BASE IMP GRAV CALCULADA"),
+    /* 16 */ monto("DSCTO BASE IMP CALCULADA"),
+    /* 17 */ monto("IGV CALCULADO"),
+    /* 18 */ monto("DSCTO IGV CALCULADO"),
+    /* 19 */ monto("IMPORTE TOTAL OP EX"),
+    /* 20 */ monto("IMPORTE TOTAL OP INAF"),
+    /* 21 */ monto("ISC"),
+    /* 22 */ monto("BASE IMP OP GRAV ARROZ"),
+    /* 23 */ monto("IMP ARROZ"),
+    /* 24 */ monto("ICBPER"),
+    /* 25 */ monto("OTROS"),
+    /* 26 */ monto("IMPORTE TOTAL CP"),
+    /* 27 */ texto("MONEDA", kMonedaLocal),
+    /* 28 */ {.columna = "TIPO CAMBIO", .render = Render::especial, .defecto = kCero,
+              .especial = tipo_cambio_si_no_es_pen},
+    /* 29 */ fecha("FECHA REF CP"),
+    /* 30 */ {.columna = "TIPO REF CP", .render = Render::codigo, .ancho = 2},
+    /* 31 */ texto("SERIE REF CP"),
+    /* 32 */ {.columna = "NUMERO REF CP", .render = Render::entero},
+    /* 33 */ constante(""),
+}};
+
+constexpr std::array<std::string_view, 3> kColumnasFecha = {"FECHA EMISION", "FECHA VTO",
+                                                            "FECHA REF CP"};
+
+const std::vector<std::string_view> kColumnasTexto = {"SERIE CP", "NUMERO CP", "NUMERO DOC.",
+                                                      "RAZON SOCIAL", "RUC"};
+
+// A prepared date: a date-time, or the whole number 0 for a missing one, which reads as
+// 1 January 1970.
+std::chrono::year_month_day dia_de(const ValorCelda& v) {
+    using namespace std::chrono;
+    const FechaHora f = v.es(ValorCelda::Tipo::fecha) ? v.como_fecha() : FechaHora{};
+    return year_month_day{floor<days>(f)};
+}
+
+bool es_nota_de_credito(const ValorCelda& tipo_cp) {
+    return tipo_cp.es(ValorCelda::Tipo::texto) && tipo_cp.como_texto() == "07";
+}
+
+void ajustar_notas_de_credito(Hoja& hoja) {
+    if (hoja.num_filas() == 0) {
+        throw Fallo(TipoFallo::valor_invalido,
+                    "La hoja de ventas no tiene filas de datos: solo hay encabezados, no hay "
+                    "comprobantes que convertir.");
+    }
+    std::array<std::size_t, 4> calculadas{};
+    for (std::size_t fila = 0; fila < hoja.num_filas(); ++fila) {
+        const auto valores = ventas_calcular_valores(hoja.fila(fila));
+        if (fila == 0) {
+            for (std::size_t i = 0; i < calculadas.size(); ++i) {
+                calculadas[i] = hoja.asegurar_columna(kColumnasCalculadas[i]);
+            }
+        }
+        for (std::size_t i = 0; i < calculadas.size(); ++i) {
+            hoja.fijar_celda(fila, calculadas[i], valores[i]);
+        }
+    }
+}
+
+}  // namespace
+
+std::span<const Campo> campos_ventas() { return kCampos; }
+
+std::array<ValorCelda, 4> ventas_calcular_valores(const Fila& row) {
+    if (es_nota_de_credito(row.valor("TIPO CP"))) {
+        const auto emision = dia_de(row.valor("FECHA EMISION"));
+        const auto referencia = dia_de(row.valor("FECHA REF CP"));
+        if (emision.year() != referencia.year() || emision.month() != referencia.month()) {
+            const ValorCelda cero = ValorCelda::real(0.0);
+            return {cero, cero, cero, cero};
+        }
+    }
+    return {row.valor("BASE IMP OP GRAV"), row.valor("DSCTO BASE IMPONIBLE"), row.valor("IGV"),
+            row.valor("DSCTO IGV")};
+}
+
+std::string ventas_fila_a_txt(const Fila& row) { return linea_de_fila(kCampos, row); }
+
+std::optional<LineasTxt> generar_ventas(Hoja& hoja, Avisos& avisos) {
+    for (const std::string_view columna : kColumnasFecha) convertir_columna_fecha(hoja, columna);
+    normalizar_columnas_texto(hoja, kColumnasTexto, true);
+    rellenar_vacios(hoja, kCero);
+    ajustar_notas_de_credito(hoja);
+    const EtapaDeFilas etapa{
+        .campos = kCampos,
+        .titulo = "Error en Ventas",
+        .texto = [](std::string_view e) { return "Error procesando fila: " + std::string(e); },
+    };
+    return construir_lineas(hoja, etapa, avisos);
+}
+
+}  // namespace kestravo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "registers/avisos.h"
+#include "registers/diseno_registro.h"
+#include "registers/lineas_txt.h"
+#include "sheet/hoja.h"
+
+namespace kestravo {
+
+// The 33 fields of a sales record, in order.
+std::span<const Campo> campos_ventas();
+
+// The computed amount columns of the credit-note adjustment, in order.
+inline constexpr std::array<std::string_view, 4> kColumnasCalculadas = {
+    "BASE IMP GRAV CALCULADA", "DSCTO BASE IMP CALCULADA", "IGV CALCULADO",
+    "DSCTO IGV CALCULADO"};
+
+// Prepares the sheet in place, adds the computed amounts and returns the record lines.
+// Failures of the preparation and the adjustment are raised unchanged (a Fallo); a row
+// that cannot be built is reported through `avisos` and gives no result.
+std::optional<LineasTxt> generar_ventas(Hoja& hoja, Avisos& avisos);
+
+// The four computed amounts of one prepared row, in the order of kColumnasCalculadas: 0.0
+// each for a credit note ("TIPO CP" the text "07") whose reference date falls in another
+// month than its emission date; the sheet's own amounts otherwise.
+std::array<ValorCelda, 4> ventas_calcular_valores(const Fila& row);
+
+// The record line of one prepared and adjusted row, without line end.
+std::string ventas_fila_a_txt(const Fila& row);
+
+}  // namespace kestravo
