@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Times `kestravo-convert convertir` on generated purchases workbooks of 100,000 and
+# 1,000,000 rows, beside `unzip -p` of the same worksheet as the inflate-only floor.
+#   bench/medir_conversion.sh [BUILD_DIR] [WORK_DIR]
+set -euo pipefail
+
+build=${1:-build}
+work=${2:-/tmp/kestravo-bench}
+bin="$build/bin"
+mkdir -p "$work"
+
+command -v unzip >/dev/null || { echo "falta unzip (apt-get install unzip)" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "falta /usr/bin/time (apt-get install time)" >&2; exit 1; }
+
+segundos() { # command... -> wall seconds
+  local inicio fin
+  inicio=$(date +%s.%N)
+  "$@" >/dev/null 2>&1
+  fin=$(date +%s.%N)
+  awk -v a="$inicio" -v b="$fin" 'BEGIN { print b - a }'
+}
+
+printf '| filas | unzip -p (s) | convertir (s) | filas/s | veces el piso | memoria máx. (MiB) |\n'
+printf '|---:|---:|---:|---:|---:|---:|\n'
+for filas in 100000 1000000; do
+  libro="$work/compras_$filas.xlsx"
+  [ -f "$libro" ] || "$bin/kestravo_generar_compras" "$libro" "$filas"
+  piso=$(segundos sh -c "unzip -p '$libro' xl/worksheets/sheet1.xml > /dev/null")
+  /usr/bin/time -v -o "$work/time_$filas.txt" "$bin/kestravo-convert" convertir \
+    --registro compras --ruc 20123456789 --periodo 202603 --razon-social "BENCH S.A.C." \
+    "$libro" >/dev/null
+  reloj=$(grep 'Elapsed (wall clock)' "$work/time_$filas.txt" | awk '{print $NF}')
+  # m:ss.cc to seconds
+  seg=$(echo "$reloj" | awk -F: '{ if (NF==3) print $1*3600+$2*60+$3; else print $1*60+$2 }')
+  kb=$(grep 'Maximum resident set size' "$work/time_$filas.txt" | awk '{print $NF}')
+  awk -v f="$filas" -v p="$piso" -v s="$seg" -v k="$kb" \
+    'BEGIN { printf "| %d | %.2f | %.2f | %.0f | %.1f | %.0f |\n", f, p, s, f / s, s / p, k / 1024 }'
+done
