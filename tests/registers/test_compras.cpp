@@ -1,0 +1,504 @@
+#include "registers/compras.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "registers/avisos_grabados.h"
+#include "registers/diseno_registro.h"
+#include "sheet/fallo.h"
+#include "sheet/hoja_de_prueba.h"
+
+namespace kestravo {
+namespace {
+
+using test::Aviso;
+using test::AvisosGrabados;
+
+// The headers of the purchases template, in its order.
+const std::vector<std::string> kPlantilla = {
+    "FECHA EMISION", "FECHA VTO",         "TIPO CP",        "SERIE CP",
+    "DUA",           "NUMERO CP",         "TIPO DOC.",      "NUMERO DOC.",
+    "RAZON SOCIAL",  "BASE IMPONIBLE",    "IGV",            "VALOR ADQ. NO GRAV.",
+    "OTROS",         "IMPORTE TOTAL",     "NUMERO DETRACCION", "FECHA EMISION DETRACCION",
+    "TIPO CAMBIO",   "FECHA REF. CP",     "TIPO REF. CP",   "SERIE REF.",
+    "NUMERO REF."};
+
+// The ten columns the preparation cannot do without.
+const std::vector<std::string> kRequeridas = {
+    "FECHA EMISION", "FECHA VTO",  "FECHA EMISION DETRACCION", "FECHA REF. CP", "TIPO CP",
+    "NUMERO CP",     "SERIE CP",   "TIPO DOC.",                "NUMERO DOC.",   "RAZON SOCIAL"};
+
+constexpr const char* kRazonSocial = "MI EMPRESA S.A.C.";
+
+using Celdas = std::vector<std::pair<std::string, ValorCelda>>;
+
+ValorCelda texto(std::string_view t) { return ValorCelda::texto(t); }
+ValorCelda entero(std::int64_t n) { return ValorCelda::entero(n); }
+ValorCelda real(double x) { return ValorCelda::real(x); }
+ValorCelda fecha(int anio, unsigned mes, unsigned dia, int hora = 0, int minuto = 0) {
+    return ValorCelda::fecha(fecha_hora(anio, mes, dia, hora, minuto));
+}
+
+// The typical row of a purchase: an invoice with its supplier and amounts.
+Celdas fila_tipica() {
+    return {{"FECHA EMISION", fecha(2026, 3, 5)},
+            {"TIPO CP", entero(1)},
+            {"SERIE CP", texto("F001")},
+            {"NUMERO CP", entero(123)},
+            {"TIPO DOC.", entero(6)},
+            {"NUMERO DOC.", texto("20987654321")},
+            {"RAZON SOCIAL", texto("PROVEEDOR S.R.L.")},
+            {"BASE IMPONIBLE", entero(100)},
+            {"IGV", entero(18)},
+            {"IMPORTE TOTAL", entero(118)}};
+}
+
+// `base` with the cells of `cambios` replaced or added.
+Celdas con(Celdas base, const Celdas& cambios) {
+    for (const auto& [columna, valor] : cambios) {
+        bool hallada = false;
+        for (auto& celda : base) {
+            if (celda.first == columna) {
+                celda.second = valor;
+                hallada = true;
+            }
+        }
+        if (!hallada) base.emplace_back(columna, valor);
+    }
+    return base;
+}
+
+std::vector<std::string> sin(std::vector<std::string> columnas,
+                             const std::vector<std::string>& quitar) {
+    std::erase_if(columnas, [&](const std::string& c) {
+        return std::find(quitar.begin(), quitar.end(), c) != quitar.end();
+    });
+    return columnas;
+}
+
+// The sheet as the job hands it to the conversion: the columns `columnas`, one data row
+// per element of `filas` (cells not named stay empty), the taxpayer's data stamped on
+// every row and every empty value turned into the empty text.
+Hoja hoja_sellada(const std::vector<std::string>& columnas, const std::vector<Celdas>& filas,
+                  std::string_view razon_social = kRazonSocial) {
+    Hoja hoja(std::vector<std::string>{}, std::vector<CellColumn>{}, filas.size(), TextStore{});
+    for (const std::string& c : columnas) hoja.asegurar_columna(c);
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+        for (const auto& [columna, valor] : filas[i]) {
+            hoja.fijar_celda(i, hoja.indice_requerido(columna), valor);
+        }
+    }
+    hoja.fijar_columna("PERIODO", ValorCelda::texto("202603"));
+    hoja.fijar_columna("RUC", ValorCelda::texto("20123456789"));
+    hoja.fijar_columna("RAZON SOCIAL EMISOR", ValorCelda::texto(razon_social));
+    rellenar_vacios(hoja, ValorCelda::texto(""));
+    return hoja;
+}
+
+const std::vector<Aviso> kSoloExito = {Aviso::diagnostico("Procesamiento exitoso.")};
+
+// ---- One row, one record line ----
+
+struct CasoFila {
+    const char* nombre;
+    Celdas celdas;
+    const char* linea;
+    const std::vector<std::string>* columnas = &kPlantilla;
+    const char* razon_social = kRazonSocial;
+};
+
+class LineaDeCompra : public testing::TestWithParam<CasoFila> {};
+
+TEST_P(LineaDeCompra, UnaLineaPorFila) {
+    const CasoFila& c = GetParam();
+    Hoja hoja = hoja_sellada(*c.columnas, {c.celdas}, c.razon_social);
+    AvisosGrabados avisos;
+
+    const std::optional<LineasTxt> lineas = generar_compras(hoja, avisos);
+
+    ASSERT_TRUE(lineas.has_value());
+    ASSERT_EQ(lineas->cantidad(), 1u);
+    EXPECT_EQ(lineas->contenido(), std::string(c.linea) + "\r\n");
+    EXPECT_EQ(avisos.llamadas, kSoloExito);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LineaDeCompra,
+    testing::Values(
+        CasoFila{.nombre = "FilaTipica",
+                 .celdas = fila_tipica(),
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||05/03/2026||01|F001||123||6|"
+                          "20987654321|PROVEEDOR S.R.L.|100.00|18.00|0.00|0.00|0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|118.00|PEN|||||||1||||"},
+        CasoFila{.nombre = "ConTipoCambioYReferencia",
+                 .celdas = con(fila_tipica(), {{"TIPO CAMBIO", real(3.75)},
+                                               {"FECHA REF. CP", fecha(2026, 2, 20)},
+                                               {"TIPO REF. CP", entero(1)},
+                                               {"SERIE REF.", texto("F001")},
+                                               {"NUMERO REF.", entero(45)}}),
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||05/03/2026||01|F001||123||6|"
+                          "20987654321|PROVEEDOR S.R.L.|100.00|18.00|0.00|0.00|0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|118.00|USD|3.750|20/02/2026|01|F001||45|1||||"},
+        CasoFila{.nombre = "FilaVacia",
+                 .celdas = {},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||"},
+        CasoFila{.nombre = "FilaVaciaSoloColumnasRequeridas",
+                 .celdas = {},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||",
+                 .columnas = &kRequeridas},
+        CasoFila{.nombre = "CadaMontoEnSuCampo",
+                 .celdas = {{"BASE IMPONIBLE", real(100.5)},
+                            {"IGV", real(18.09)},
+                            {"VALOR ADQ. NO GRAV.", entero(7)},
+                            {"OTROS", real(1.25)},
+                            {"IMPORTE TOTAL", real(126.84)}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||100.50|18.09|0.00|"
+                          "0.00|0.00|0.00|7.00|0.00|0.00|1.25|126.84|PEN|||||||1||||"},
+        CasoFila{.nombre = "IgvTextoConComaDaCero",
+                 .celdas = con(fila_tipica(), {{"IGV", texto("18,00")}}),
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||05/03/2026||01|F001||123||6|"
+                          "20987654321|PROVEEDOR S.R.L.|100.00|0.00|0.00|0.00|0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|118.00|PEN|||||||1||||"},
+        CasoFila{.nombre = "TipoCpRHSeQueda",
+                 .celdas = {{"TIPO CP", texto("RH")}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||RH|||||0|||0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||"},
+        CasoFila{.nombre = "TipoCpGuionDaGuionCero",
+                 .celdas = {{"TIPO CP", texto("-")}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||-0|||||0|||0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||"},
+        // Normalisation drops the ".0" before the zero-fill, or the code would be "1.0".
+        CasoFila{.nombre = "CodigosRealesSinPuntoCero",
+                 .celdas = {{"TIPO CP", real(1.0)},
+                            {"NUMERO CP", real(123.0)},
+                            {"TIPO DOC.", real(6.0)}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||01|||123||6|||0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||"},
+        CasoFila{.nombre = "DuaEntero",
+                 .celdas = {{"DUA", entero(2024)}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||00||2024|||0|||0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||"},
+        CasoFila{.nombre = "DuaReal",
+                 .celdas = {{"DUA", real(2024.0)}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||00||2024|||0|||0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||"},
+        CasoFila{.nombre = "NumeroRefTextoConCeros",
+                 .celdas = {{"NUMERO REF.", texto("000123")}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN||||||123|1||||"},
+        CasoFila{.nombre = "TipoRefCpDosCifras",
+                 .celdas = {{"TIPO REF. CP", entero(1)}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||01||||1||||"},
+        CasoFila{.nombre = "SerieRefNiNormalizadaNiRecortada",
+                 .celdas = {{"SERIE REF.", texto(" F001 ")}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||| F001 |||1||||"},
+        CasoFila{.nombre = "SerieRefRealConPuntoCero",
+                 .celdas = {{"SERIE REF.", real(1.0)}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN||||1.0|||1||||"},
+        CasoFila{.nombre = "FechaVtoTexto",
+                 .celdas = {{"FECHA VTO", texto("05/03/2026")}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603|||05/03/2026|00|||||0|||0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||"},
+        CasoFila{.nombre = "FechaVtoPendienteQuedaVacia",
+                 .celdas = {{"FECHA VTO", texto("pendiente")}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||"},
+        CasoFila{.nombre = "FechaEmisionConHoraSoloFecha",
+                 .celdas = {{"FECHA EMISION", fecha(2026, 3, 5, 10, 30)}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||05/03/2026||00|||||0|||0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||"},
+        CasoFila{.nombre = "FechaRefTexto",
+                 .celdas = {{"FECHA REF. CP", texto("20/02/2026")}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN||20/02/2026|||||1||||"},
+        CasoFila{.nombre = "RazonSocialServicios20",
+                 .celdas = {{"RAZON SOCIAL", texto("SERVICIOS 2.0")}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0||SERVICIOS 2|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||"},
+        // Trimming takes the line feed off the end, so the row is not refused.
+        CasoFila{.nombre = "RazonSocialConSaltoFinalRecortado",
+                 .celdas = {{"RAZON SOCIAL", texto("ACME\n")}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0||ACME|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||"},
+        CasoFila{.nombre = "NumeroDocRecortadoConCeros",
+                 .celdas = {{"NUMERO DOC.", texto(" 0412345\u00A0")}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|0412345||0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||"},
+        CasoFila{.nombre = "RazonEmisorConBlancosFinales",
+                 .celdas = {},
+                 .linea = "20123456789|MI EMPRESA  |202603||||00|||||0|||0.00|0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||",
+                 .razon_social = "MI EMPRESA  "},
+        // A column no field reads may hold anything, a field separator included.
+        CasoFila{.nombre = "NumeroDetraccionIgnorada",
+                 .celdas = {{"NUMERO DETRACCION", texto("A|B\nC")}},
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||"}),
+    [](const auto& caso) { return std::string(caso.param.nombre); });
+
+// ---- Currency and exchange rate (fields 26 and 27) ----
+
+struct CasoCambio {
+    const char* nombre;
+    std::optional<ValorCelda> tipo_cambio;  // nothing: the sheet has no such column
+    const char* linea;
+};
+
+class MonedaYTipoCambio : public testing::TestWithParam<CasoCambio> {};
+
+TEST_P(MonedaYTipoCambio, Campos26y27) {
+    const CasoCambio& c = GetParam();
+    Celdas celdas;
+    if (c.tipo_cambio) celdas.emplace_back("TIPO CAMBIO", *c.tipo_cambio);
+    Hoja hoja = hoja_sellada(c.tipo_cambio ? kPlantilla : sin(kPlantilla, {"TIPO CAMBIO"}),
+                             {celdas});
+    AvisosGrabados avisos;
+
+    const std::optional<LineasTxt> lineas = generar_compras(hoja, avisos);
+
+    ASSERT_TRUE(lineas.has_value());
+    EXPECT_EQ(lineas->contenido(), std::string(c.linea) + "\r\n");
+}
+
+constexpr const char* kLineaPen =
+    "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|0.00|0.00|0.00|0.00|"
+    "0.00|0.00|0.00|0.00|PEN|||||||1||||";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, MonedaYTipoCambio,
+    testing::Values(
+        CasoCambio{"SinColumna", std::nullopt, kLineaPen},
+        CasoCambio{"TextoVacio", texto(""), kLineaPen},
+        CasoCambio{"EnteroCero", entero(0), kLineaPen},
+        CasoCambio{"RealCero", real(0.0), kLineaPen},
+        CasoCambio{"TextoCero", texto("0"), kLineaPen},
+        CasoCambio{"TextoCeroPuntoCero", texto("0.0"), kLineaPen},
+        CasoCambio{"Real375", real(3.75),
+                   "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|0.00|"
+                   "0.00|0.00|0.00|0.00|0.00|0.00|0.00|USD|3.750||||||1||||"},
+        CasoCambio{"Entero4", entero(4),
+                   "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|0.00|"
+                   "0.00|0.00|0.00|0.00|0.00|0.00|0.00|USD|4.000||||||1||||"},
+        CasoCambio{"TextoCeroDosDecimales", texto("0.00"),
+                   "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|0.00|"
+                   "0.00|0.00|0.00|0.00|0.00|0.00|0.00|USD|0.000||||||1||||"},
+        CasoCambio{"TextoCeroConBlanco", texto(" 0"),
+                   "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|0.00|"
+                   "0.00|0.00|0.00|0.00|0.00|0.00|0.00|USD|0.000||||||1||||"},
+        // The text of -0.0 is "-0.0", none of the three texts that mean no rate.
+        CasoCambio{"RealMenosCero", real(-0.0),
+                   "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|0.00|"
+                   "0.00|0.00|0.00|0.00|0.00|0.00|0.00|USD|-0.000||||||1||||"},
+        CasoCambio{"TextoConComa", texto("3,75"),
+                   "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|0.00|"
+                   "0.00|0.00|0.00|0.00|0.00|0.00|0.00|USD|0.00||||||1||||"},
+        CasoCambio{"TextoBlanco", texto(" "),
+                   "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|0.00|"
+                   "0.00|0.00|0.00|0.00|0.00|0.00|0.00|USD|0.00||||||1||||"},
+        CasoCambio{"TextoAbc", texto("abc"),
+                   "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|0.00|"
+                   "0.00|0.00|0.00|0.00|0.00|0.00|0.00|USD|0.00||||||1||||"}),
+    [](const auto& caso) { return std::string(caso.param.nombre); });
+
+// ---- Several rows ----
+
+TEST(GenerarCompras, SinTipoCambioCadaLineaEnSolesYEnOrden) {
+    Hoja hoja = hoja_sellada(sin(kPlantilla, {"TIPO CAMBIO"}),
+                             {fila_tipica(), {}, con(fila_tipica(), {{"NUMERO CP", entero(124)}})});
+    AvisosGrabados avisos;
+
+    const std::optional<LineasTxt> lineas = generar_compras(hoja, avisos);
+
+    ASSERT_TRUE(lineas.has_value());
+    EXPECT_EQ(lineas->contenido(),
+              "20123456789|MI EMPRESA S.A.C.|202603||05/03/2026||01|F001||123||6|20987654321|"
+              "PROVEEDOR S.R.L.|100.00|18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|118.00|PEN|"
+              "||||||1||||\r\n"
+              "20123456789|MI EMPRESA S.A.C.|202603||||00|||||0|||0.00|0.00|0.00|0.00|0.00|0.00|"
+              "0.00|0.00|0.00|0.00|0.00|PEN|||||||1||||\r\n"
+              "20123456789|MI EMPRESA S.A.C.|202603||05/03/2026||01|F001||124||6|20987654321|"
+              "PROVEEDOR S.R.L.|100.00|18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|118.00|PEN|"
+              "||||||1||||\r\n");
+    EXPECT_EQ(avisos.llamadas, kSoloExito);
+}
+
+TEST(GenerarCompras, SoloEncabezadoDaListaVaciaYExito) {
+    Hoja hoja = hoja_sellada(kPlantilla, {});
+    AvisosGrabados avisos;
+
+    const std::optional<LineasTxt> lineas = generar_compras(hoja, avisos);
+
+    ASSERT_TRUE(lineas.has_value());
+    EXPECT_EQ(lineas->cantidad(), 0u);
+    EXPECT_EQ(lineas->contenido(), "");
+    EXPECT_EQ(avisos.llamadas, kSoloExito);
+}
+
+TEST(ComprasFilaATxt, LineaSinFinDeLineaDeUnaHojaPreparada) {
+    Hoja hoja = hoja_sellada(kPlantilla, {{}, fila_tipica()});
+    AvisosGrabados avisos;
+    ASSERT_TRUE(generar_compras(hoja, avisos).has_value());
+
+    EXPECT_EQ(compras_fila_a_txt(hoja.fila(1)),
+              "20123456789|MI EMPRESA S.A.C.|202603||05/03/2026||01|F001||123||6|20987654321|"
+              "PROVEEDOR S.R.L.|100.00|18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|118.00|PEN|"
+              "||||||1||||");
+}
+
+// ---- Preparation: the first missing column in preparation order ----
+
+struct CasoFaltante {
+    const char* nombre;
+    std::vector<std::string> quitar;
+    const char* descripcion;
+};
+
+class ColumnaRequeridaFaltante : public testing::TestWithParam<CasoFaltante> {};
+
+TEST_P(ColumnaRequeridaFaltante, FallaSinMostrarNada) {
+    const CasoFaltante& c = GetParam();
+    Hoja hoja = hoja_sellada(sin(kPlantilla, c.quitar), {{}});
+    AvisosGrabados avisos;
+
+    try {
+        generar_compras(hoja, avisos);
+        FAIL() << "se esperaba la falta de " << c.descripcion;
+    } catch (const Fallo& f) {
+        EXPECT_EQ(f.tipo(), TipoFallo::columna_faltante);
+        EXPECT_EQ(f.descripcion(), c.descripcion);
+    }
+    EXPECT_TRUE(avisos.llamadas.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orden, ColumnaRequeridaFaltante,
+    testing::Values(
+        CasoFaltante{"NingunaRequerida", kRequeridas, "'FECHA EMISION'"},
+        CasoFaltante{"FechaVtoYTipoCp", {"TIPO CP", "FECHA VTO"}, "'FECHA VTO'"},
+        CasoFaltante{"SoloFechaEmisionDetraccion", {"FECHA EMISION DETRACCION"},
+                     "'FECHA EMISION DETRACCION'"},
+        CasoFaltante{"FechaRefYTextos", {"RAZON SOCIAL", "TIPO CP", "FECHA REF. CP"},
+                     "'FECHA REF. CP'"},
+        CasoFaltante{"TipoCpYRazonSocial", {"RAZON SOCIAL", "TIPO CP"}, "'TIPO CP'"},
+        // The list normalises "NUMERO CP" before "SERIE CP", unlike the template's order.
+        CasoFaltante{"SerieCpYNumeroCp", {"SERIE CP", "NUMERO CP"}, "'NUMERO CP'"},
+        CasoFaltante{"SerieCpYTipoDoc", {"TIPO DOC.", "SERIE CP"}, "'SERIE CP'"},
+        CasoFaltante{"TipoDocYNumeroDoc", {"NUMERO DOC.", "TIPO DOC."}, "'TIPO DOC.'"},
+        CasoFaltante{"NumeroDocYRazonSocial", {"RAZON SOCIAL", "NUMERO DOC."}, "'NUMERO DOC.'"},
+        CasoFaltante{"SoloRazonSocial", {"RAZON SOCIAL"}, "'RAZON SOCIAL'"}),
+    [](const auto& caso) { return std::string(caso.param.nombre); });
+
+// ---- Row stage: a value that would corrupt its record refuses the row ----
+
+constexpr const char* kTextoCaja = "\n\nRevisa si hay celdas vacías en columnas numéricas.";
+
+struct CasoRechazo {
+    const char* nombre;
+    Celdas segunda_fila;  // changes to the typical row in the sheet's row 3
+    const char* descripcion;
+    const char* razon_social = kRazonSocial;
+};
+
+class FilaRechazada : public testing::TestWithParam<CasoRechazo> {};
+
+TEST_P(FilaRechazada, CajaDeErrorDeDatosYNingunaLinea) {
+    const CasoRechazo& c = GetParam();
+    Hoja hoja = hoja_sellada(kPlantilla, {fila_tipica(), con(fila_tipica(), c.segunda_fila)},
+                             c.razon_social);
+    AvisosGrabados avisos;
+
+    const std::optional<LineasTxt> lineas = generar_compras(hoja, avisos);
+
+    EXPECT_FALSE(lineas.has_value());
+    const std::string e = c.descripcion;
+    ASSERT_EQ(avisos.llamadas.size(), 3u);
+    EXPECT_EQ(avisos.llamadas[0], Aviso::diagnostico("Error crítico en la fila: " + e));
+    EXPECT_EQ(avisos.llamadas[1].tipo, Aviso::Tipo::diagnostico);  // the failure's trace
+    EXPECT_NE(avisos.llamadas[1].texto, "");
+    EXPECT_EQ(avisos.llamadas[2],
+              Aviso::error("Error de Datos", "No se pudo procesar: " + e + kTextoCaja));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FilaRechazada,
+    testing::Values(
+        CasoRechazo{"RazonSocialConBarra",
+                    {{"RAZON SOCIAL", texto("ACME|SAC")}},
+                    "Fila 3, columna 'RAZON SOCIAL': el texto contiene \"|\", que separa los "
+                    "campos del registro."},
+        CasoRechazo{"RazonSocialConSaltoDeLinea",
+                    {{"RAZON SOCIAL", texto("ACME\nSAC")}},
+                    "Fila 3, columna 'RAZON SOCIAL': el texto contiene un salto de línea, que "
+                    "partiría el registro en dos líneas."},
+        CasoRechazo{"RazonSocialConRetornoDeCarro",
+                    {{"RAZON SOCIAL", texto("ACME\rSAC")}},
+                    "Fila 3, columna 'RAZON SOCIAL': el texto contiene un salto de línea, que "
+                    "partiría el registro en dos líneas."},
+        CasoRechazo{"RazonSocialConCrLf",
+                    {{"RAZON SOCIAL", texto("ACME\r\nSAC")}},
+                    "Fila 3, columna 'RAZON SOCIAL': el texto contiene un salto de línea, que "
+                    "partiría el registro en dos líneas."},
+        CasoRechazo{"NumeroDocConSaltoDeLinea",
+                    {{"NUMERO DOC.", texto("2098\n7654321")}},
+                    "Fila 3, columna 'NUMERO DOC.': el texto contiene un salto de línea, que "
+                    "partiría el registro en dos líneas."},
+        CasoRechazo{"SerieRefConBarra",
+                    {{"SERIE REF.", texto("F|1")}},
+                    "Fila 3, columna 'SERIE REF.': el texto contiene \"|\", que separa los "
+                    "campos del registro."},
+        // Field 30 is not trimmed: a line feed at its end still splits the record.
+        CasoRechazo{"SerieRefConSaltoFinal",
+                    {{"SERIE REF.", texto("F001\n")}},
+                    "Fila 3, columna 'SERIE REF.': el texto contiene un salto de línea, que "
+                    "partiría el registro en dos líneas."},
+        // The typed business name is on every row: the first data row is refused.
+        CasoRechazo{"RazonEmisorConBarra",
+                    {},
+                    "Fila 2, columna 'RAZON SOCIAL EMISOR': el texto contiene \"|\", que "
+                    "separa los campos del registro.",
+                    "MI|EMPRESA"},
+        CasoRechazo{"RazonEmisorConSaltoDeLinea",
+                    {},
+                    "Fila 2, columna 'RAZON SOCIAL EMISOR': el texto contiene un salto de "
+                    "línea, que partiría el registro en dos líneas.",
+                    "MI\nEMPRESA"},
+        CasoRechazo{"RazonEmisorConRetornoDeCarro",
+                    {},
+                    "Fila 2, columna 'RAZON SOCIAL EMISOR': el texto contiene un salto de "
+                    "línea, que partiría el registro en dos líneas.",
+                    "MI\rEMPRESA"},
+        CasoRechazo{"RazonEmisorConSaltoFinal",
+                    {},
+                    "Fila 2, columna 'RAZON SOCIAL EMISOR': el texto contiene un salto de "
+                    "línea, que partiría el registro en dos líneas.",
+                    "MI EMPRESA\n"}),
+    [](const auto& caso) { return std::string(caso.param.nombre); });
+
+TEST(ComprasFilaATxt, FilaConBarraFallaConSuDescripcion) {
+    Hoja hoja = hoja_sellada(kPlantilla, {fila_tipica(), {{"RAZON SOCIAL", texto("A|B")}}});
+    AvisosGrabados avisos;
+    ASSERT_FALSE(generar_compras(hoja, avisos).has_value());
+
+    EXPECT_NO_THROW(compras_fila_a_txt(hoja.fila(0)));
+    try {
+        compras_fila_a_txt(hoja.fila(1));
+        FAIL() << "se esperaba FalloFila";
+    } catch (const FalloFila& f) {
+        EXPECT_STREQ(f.what(),
+                     "Fila 3, columna 'RAZON SOCIAL': el texto contiene \"|\", que separa los "
+                     "campos del registro.");
+    }
+}
+
+}  // namespace
+}  // namespace kestravo
