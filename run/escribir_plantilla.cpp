@@ -6,6 +6,7 @@
 #include <string>
 
 #include "registers/plantillas.h"
+#include "run/archivo_temporal.h"
 #include "sheet/fallo.h"
 #include "sheet/mensajes_sistema.h"
 
@@ -17,12 +18,13 @@ void escribir_plantilla(std::string_view opcion, const std::string& ruta) {
         throw Fallo(TipoFallo::valor_invalido,
                     "no hay plantilla para el registro '" + std::string(opcion) + "'");
     }
-    errno = 0;
-    lxw_workbook* libro = workbook_new(ruta.c_str());
-    if (libro == nullptr) {
-        throw Fallo(TipoFallo::error_lectura,
-                    describir_errno(errno ? errno : ENOMEM) + " al crear '" + ruta + "'");
-    }
+    // Our own temporary file is created first, so an unusable folder is reported here in
+    // our words (the writer would print its own English message), and an existing file is
+    // replaced only by a complete workbook.
+    ArchivoTemporal archivo(ruta);
+    archivo.cerrar();
+    lxw_workbook* libro = workbook_new(archivo.ruta().c_str());
+    if (libro == nullptr) throw Fallo(TipoFallo::error_lectura, "no hay memoria suficiente");
     lxw_worksheet* hoja = workbook_add_worksheet(libro, "Sheet1");
     lxw_format* formato = workbook_add_format(libro);
     format_set_bold(formato);
@@ -37,9 +39,11 @@ void escribir_plantilla(std::string_view opcion, const std::string& ruta) {
     const lxw_error error = workbook_close(libro);  // frees the workbook whatever happens
     if (error != LXW_NO_ERROR) {
         const int codigo = errno;
-        std::string motivo = codigo != 0 ? describir_errno(codigo) : lxw_strerror(error);
-        throw Fallo(TipoFallo::error_lectura, motivo + " al escribir '" + ruta + "'");
+        if (codigo != 0) archivo.fallar(codigo);
+        throw Fallo(TipoFallo::error_lectura,
+                    "No se pudo escribir el archivo '" + ruta + "': " + lxw_strerror(error) + ".");
     }
+    archivo.confirmar();
 }
 
 }  // namespace kestravo

@@ -1,11 +1,13 @@
 #include "run/procesar.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -328,6 +330,28 @@ TEST_F(Procesar, CarpetaSinPermisoDeEscrituraEsErrorGeneral) {
     EXPECT_EQ(archivos(), std::vector<std::string>{"libro.xlsx"});
 }
 
+// A write that fails halfway (here the file-size limit, as a full disk would) leaves the
+// register of an earlier run untouched and no temporary file behind.
+TEST_F(Procesar, EscrituraFallidaConservaElTxtAnterior) {
+    const fs::path archivo = libro({fila_tipica_libro(), fila_tipica_libro()});
+    { std::ofstream(dir_.file(kTxt), std::ios::binary) << "anterior\r\n"; }
+    const auto senal_previa = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previo{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previo), 0);
+    rlimit limitado = previo;
+    limitado.rlim_cur = 100;  // less than two purchases lines
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limitado), 0);
+
+    const ResultadoProceso r = procesar(datos(archivo), avisos_);
+
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previo), 0);
+    std::signal(SIGXFSZ, senal_previa);
+    EXPECT_FALSE(r.exito);
+    EXPECT_NE(e_del_error_general(true).find(dir_.file(kTxt).string()), std::string::npos);
+    EXPECT_EQ(leer_archivo(dir_.file(kTxt)), "anterior\r\n");
+    EXPECT_EQ(archivos(), (std::vector<std::string>{kTxt, "libro.xlsx"}));
+}
+
 // The TXT written before the archive failed stays.
 TEST_F(Procesar, ZipQueEsUnaCarpetaDejaElTxt) {
     const fs::path archivo = libro({fila_tipica_libro()});
@@ -339,13 +363,16 @@ TEST_F(Procesar, ZipQueEsUnaCarpetaDejaElTxt) {
     EXPECT_NE(e_del_error_general(true).find(dir_.file(kZip).string()), std::string::npos);
     EXPECT_EQ(leer_archivo(dir_.file(kTxt)), std::string(kLineaTipica) + "\r\n");
     EXPECT_TRUE(fs::is_directory(dir_.file(kZip)));
+    EXPECT_EQ(archivos(), (std::vector<std::string>{kTxt, kZip, "libro.xlsx"}));
 }
 
-// Opening the TXT through a link into a folder that no longer exists meets a missing
-// folder, as when the workbook's folder is removed during the run.
+// A backslash separates path parts too, so the output folder of a file literally named
+// "borrada\libro.xlsx" is "borrada", which does not exist: the same as a workbook folder
+// removed during the run.
 TEST_F(Procesar, CarpetaDesaparecidaEsArchivoNoEncontrado) {
-    const fs::path archivo = libro({fila_tipica_libro()});
-    fs::create_symlink(dir_.file("borrada") / kTxt, dir_.file(kTxt));
+    const fs::path archivo = dir_.file("borrada\\libro.xlsx");
+    fs::rename(libro({fila_tipica_libro()}), archivo);
+    const fs::path txt = dir_.file("borrada") / kTxt;
 
     const ResultadoProceso r = procesar(datos(archivo), avisos_);
 
@@ -356,9 +383,9 @@ TEST_F(Procesar, CarpetaDesaparecidaEsArchivoNoEncontrado) {
     EXPECT_EQ(ll[1].tipo, Aviso::Tipo::error);
     EXPECT_EQ(ll[1].titulo, "Archivo No Encontrado");
     // {e} alone: the system's reason naming the file, without the general box's preamble.
-    EXPECT_NE(ll[1].texto.find(dir_.file(kTxt).string()), std::string::npos) << ll[1].texto;
+    EXPECT_NE(ll[1].texto.find(txt.string()), std::string::npos) << ll[1].texto;
     EXPECT_EQ(ll[1].texto.rfind(kPrefijoCaja, 0), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir_.file(kZip)));
+    EXPECT_EQ(archivos(), std::vector<std::string>{"borrada\\libro.xlsx"});
 }
 
 // ---- A value that would corrupt the register: the row stage refuses it ----
