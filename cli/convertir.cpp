@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/argumentos.h"
 #include "cli/comandos.h"
 #include "cli/etiquetas.h"
 #include "registers/avisos.h"
@@ -32,46 +33,29 @@ private:
 }  // namespace
 
 int convertir(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
-    std::optional<std::string> registro, ruc, periodo, razon_social;
-    std::vector<std::string> libros;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::optional<std::string>* destino = nullptr;
-        if (args[i] == "--registro") destino = &registro;
-        else if (args[i] == "--ruc") destino = &ruc;
-        else if (args[i] == "--periodo") destino = &periodo;
-        else if (args[i] == "--razon-social") destino = &razon_social;
-        if (destino != nullptr) {
-            if (i + 1 >= args.size()) {
-                return uso_incorrecto(err, "falta el valor de " + std::string(args[i]) + ".");
-            }
-            if (destino->has_value()) {
-                return uso_incorrecto(err, std::string(args[i]) + " aparece más de una vez.");
-            }
-            *destino = std::string(args[++i]);
-        } else if (args[i].size() > 1 && args[i].front() == '-' && args[i] != "--") {
-            return uso_incorrecto(err, "opción desconocida '" + std::string(args[i]) + "'.");
-        } else {
-            if (args[i] == "--" && i + 1 < args.size()) ++i;
-            libros.emplace_back(args[i]);
-        }
+    static constexpr std::array<std::string_view, 4> kOpciones = {"--registro", "--ruc",
+                                                                  "--periodo", "--razon-social"};
+    std::string motivo;
+    const auto leidos = leer_argumentos(args, kOpciones, {}, motivo);
+    if (!leidos) return uso_incorrecto(err, motivo);
+    for (const std::string_view opcion : kOpciones) {
+        if (!leidos->valor(opcion)) return uso_incorrecto(err, "falta " + std::string(opcion) + ".");
     }
-    if (!registro) return uso_incorrecto(err, "falta --registro.");
-    if (!ruc) return uso_incorrecto(err, "falta --ruc.");
-    if (!periodo) return uso_incorrecto(err, "falta --periodo.");
-    if (!razon_social) return uso_incorrecto(err, "falta --razon-social.");
+    const auto& libros = leidos->posicionales;
     if (libros.size() != 1) {
         return uso_incorrecto(err, libros.empty() ? "falta el libro de Excel."
                                                   : "indique un solo libro de Excel.");
     }
-    const auto etiqueta = etiqueta_de(*registro);
-    if (!etiqueta) {
-        return uso_incorrecto(err, registro_desconocido(*registro));
-    }
+    const std::string registro = *leidos->valor("--registro");
+    const auto etiqueta = etiqueta_de(registro);
+    if (!etiqueta) return uso_incorrecto(err, registro_desconocido(registro));
+    const DatosProceso datos{libros.front(), *etiqueta, *leidos->valor("--ruc"),
+                             *leidos->valor("--periodo"), *leidos->valor("--razon-social")};
 
     AvisosConsola avisos(out, err);
     try {
         const ResultadoProceso r =
-            procesar(DatosProceso{libros.front(), *etiqueta, *ruc, *periodo, *razon_social}, avisos);
+            procesar(datos, avisos);
         if (!r.exito) return kFallo;
         out << "TXT: " << r.ruta_completa << "\nZIP: " << r.ruta_zip << std::endl;
         return kExito;

@@ -1,6 +1,8 @@
+#include <array>
 #include <string>
 #include <vector>
 
+#include "cli/argumentos.h"
 #include "cli/comandos.h"
 #include "cli/json.h"
 #include "sheet/fallo.h"
@@ -53,19 +55,14 @@ void escribir_hoja(std::ostream& out, const Hoja& hoja) {
 }  // namespace
 
 int inspeccionar(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> columnas_texto;
-    std::vector<std::string> libros;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--texto") {
-            if (i + 1 >= args.size()) return uso_incorrecto(err, "falta el nombre de columna de --texto.");
-            columnas_texto.emplace_back(args[++i]);
-        } else if (args[i].size() > 1 && args[i].front() == '-' && args[i] != "--") {
-            return uso_incorrecto(err, "opción desconocida '" + std::string(args[i]) + "'.");
-        } else {
-            if (args[i] == "--" && i + 1 < args.size()) ++i;
-            libros.emplace_back(args[i]);
-        }
-    }
+    static constexpr std::array<std::string_view, 1> kOpciones = {"--texto"};
+    std::string motivo;
+    const auto leidos = leer_argumentos(args, kOpciones, kOpciones, motivo);
+    if (!leidos) return uso_incorrecto(err, motivo);
+    const auto texto = leidos->opciones.find("--texto");
+    const std::vector<std::string> columnas_texto =
+        texto == leidos->opciones.end() ? std::vector<std::string>{} : texto->second;
+    const auto& libros = leidos->posicionales;
     if (libros.size() != 1) {
         return uso_incorrecto(err, libros.empty() ? "falta el libro de Excel."
                                                   : "indique un solo libro de Excel.");

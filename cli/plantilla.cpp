@@ -1,6 +1,8 @@
+#include <array>
 #include <optional>
 #include <string>
 
+#include "cli/argumentos.h"
 #include "cli/comandos.h"
 #include "cli/etiquetas.h"
 #include "run/escribir_plantilla.h"
@@ -9,21 +11,13 @@
 namespace kestravo::cli {
 
 int plantilla(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
-    std::optional<std::string> registro;
-    std::vector<std::string> salidas;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--registro") {
-            if (i + 1 >= args.size()) return uso_incorrecto(err, "falta el valor de --registro.");
-            if (registro) return uso_incorrecto(err, "--registro aparece más de una vez.");
-            registro = std::string(args[++i]);
-        } else if (args[i].size() > 1 && args[i].front() == '-' && args[i] != "--") {
-            return uso_incorrecto(err, "opción desconocida '" + std::string(args[i]) + "'.");
-        } else {
-            if (args[i] == "--" && i + 1 < args.size()) ++i;
-            salidas.emplace_back(args[i]);
-        }
-    }
+    static constexpr std::array<std::string_view, 1> kOpciones = {"--registro"};
+    std::string motivo;
+    const auto leidos = leer_argumentos(args, kOpciones, {}, motivo);
+    if (!leidos) return uso_incorrecto(err, motivo);
+    const auto registro = leidos->valor("--registro");
     if (!registro) return uso_incorrecto(err, "falta --registro.");
+    const auto& salidas = leidos->posicionales;
     if (salidas.size() != 1) {
         return uso_incorrecto(err, salidas.empty() ? "falta el archivo de salida."
                                                    : "indique un solo archivo de salida.");
