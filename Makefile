@@ -5,11 +5,7 @@ JOBS ?= $(shell nproc)
 .PHONY: run test build setup clean
 
 run: build
-	@echo
-	@echo "KESTRAVO: el programa de escritorio aún no está disponible."
-	@echo "Use el conversor de línea de comandos:"
-	@echo "  $(BUILD_DIR)/bin/kestravo-convert inspeccionar [--texto COLUMNA]... LIBRO.xlsx"
-	@$(BUILD_DIR)/bin/kestravo-convert --ayuda || true
+	$(BUILD_DIR)/bin/kestravo
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

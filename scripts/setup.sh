@@ -6,6 +6,7 @@ packages=(
   build-essential cmake make pkg-config
   libzip-dev libexpat1-dev libxlsxwriter-dev libdeflate-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev fonts-noto-color-emoji
   unzip time
 )
 

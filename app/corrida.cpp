@@ -1,0 +1,83 @@
+#include "app/corrida.h"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <cstdio>
+#include <functional>
+#include <thread>
+
+#include "app/cajas.h"
+#include "app/ventana_proceso.h"
+#include "registers/avisos.h"
+#include "run/procesar.h"
+
+namespace kestravo::app {
+
+namespace {
+
+// Runs `trabajo` on the UI thread; the application object lives there until the process
+// ends, so it is the one receiver a worker can always post to.
+void en_hilo_ui(std::function<void()> trabajo, Qt::ConnectionType modo) {
+    QMetaObject::invokeMethod(qApp, std::move(trabajo), modo);
+}
+
+QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
+
+// The job's boxes, shown over the main window on the UI thread while the worker waits.
+class AvisosDeEscritorio : public Avisos {
+public:
+    explicit AvisosDeEscritorio(QPointer<QWidget> ventana) : ventana_(std::move(ventana)) {}
+
+    void advertencia(std::string_view titulo, std::string_view texto) override {
+        caja(QMessageBox::Warning, titulo, texto);
+    }
+    void error(std::string_view titulo, std::string_view texto) override {
+        caja(QMessageBox::Critical, titulo, texto);
+    }
+    void diagnostico(std::string_view linea) override {
+        std::fwrite(linea.data(), 1, linea.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+
+private:
+    void caja(QMessageBox::Icon tipo, std::string_view titulo, std::string_view texto) {
+        en_hilo_ui([ventana = ventana_, tipo, titulo = qs(titulo), texto = qs(texto)] {
+            mostrar_caja(ventana, tipo, titulo, texto);
+        }, Qt::BlockingQueuedConnection);
+    }
+
+    QPointer<QWidget> ventana_;
+};
+
+void proceso_pesado(QPointer<QWidget> ventana, QPointer<VentanaProceso> top, DatosProceso datos,
+                    std::chrono::milliseconds espera) {
+    std::this_thread::sleep_for(espera);
+    AvisosDeEscritorio avisos(ventana);
+    try {
+        const ResultadoProceso r = procesar(std::move(datos), avisos);
+        if (!r.exito) {
+            // Its failure was shown and dismissed already.
+            en_hilo_ui([top] { if (top) top->close(); }, Qt::QueuedConnection);
+            return;
+        }
+        en_hilo_ui([top, ruta = qs(r.ruta_completa)] {
+            if (top) top->mostrar_panel(ruta);  // a window closed by hand gets no panel
+        }, Qt::QueuedConnection);
+    } catch (const std::exception& e) {
+        en_hilo_ui([ventana, top, texto = "Error en el proceso: " + qs(e.what())] {
+            if (top) top->close();
+            mostrar_caja(ventana, QMessageBox::Critical, "Error Crítico", texto);
+        }, Qt::QueuedConnection);
+    }
+}
+
+}  // namespace
+
+void iniciar_corrida(QPointer<QWidget> ventana, QPointer<VentanaProceso> top, DatosProceso datos,
+                     std::chrono::milliseconds espera) {
+    std::thread(proceso_pesado, std::move(ventana), std::move(top), std::move(datos), espera)
+        .detach();
+}
+
+}  // namespace kestravo::app

@@ -1,0 +1,269 @@
+#include "app/ventana_principal.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/cajas.h"
+#include "app/corrida.h"
+#include "app/dialogos.h"
+#include "app/recursos.h"
+#include "app/ventana_proceso.h"
+#include "run/escribir_plantilla.h"
+#include "run/tipos_registro.h"
+#include "sheet/fallo.h"
+#include "sheet/leer_hoja.h"
+
+namespace kestravo::app {
+
+namespace {
+
+const QString kTitulo = "KESTRAVO - Procesador SIRE";
+const QString kSoporte = "Soporte: (01) 640-9120 · soporte@kestravo.pe";
+
+QComboBox* lista_de_registros(QWidget* padre, int ancho_caracteres) {
+    auto* lista = new QComboBox(padre);
+    for (const TipoRegistro& tipo : tipos_registro()) {
+        lista->addItem(QString::fromUtf8(tipo.etiqueta.data(),
+                                         static_cast<qsizetype>(tipo.etiqueta.size())));
+    }
+    lista->setCurrentIndex(0);
+    lista->setEditable(false);
+    lista->setMinimumContentsLength(ancho_caracteres);
+    lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return lista;
+}
+
+QLineEdit* campo(QWidget* padre, int ancho_caracteres) {
+    auto* e = new QLineEdit(padre);
+    // Characters of the field's own font, plus its frame and text margins.
+    e->setFixedWidth(e->fontMetrics().averageCharWidth() * ancho_caracteres + 8);
+    return e;
+}
+
+std::string texto(const QLineEdit* e) { return e->text().toStdString(); }
+
+}  // namespace
+
+VentanaPrincipal::VentanaPrincipal(std::unique_ptr<Dialogos> dialogos,
+                                   std::chrono::milliseconds espera)
+    : dialogos_(std::move(dialogos)), espera_(espera) {
+    setWindowTitle(kTitulo);
+    setFixedSize(550, 500);
+    construir();
+    setWindowIcon(QIcon(ruta_recursos("logo.ico")));
+}
+
+VentanaPrincipal::~VentanaPrincipal() = default;
+
+QGroupBox* VentanaPrincipal::grupo(const QString& titulo, const QString& color_titulo,
+                                   int relleno_h, int relleno_v) {
+    auto* g = new QGroupBox(titulo, this);
+    // The default style measures a title with an emoji too narrow and clips it; a styled
+    // box lays its title out in the margin at full width.
+    g->setStyleSheet(
+        QString("QGroupBox { border: 1px solid #c8c8c8; border-radius: 3px; margin-top: 9px; }"
+                "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                " left: 8px; padding: 0px; %1 }")
+            .arg(color_titulo.isEmpty() ? QString() : "color: " + color_titulo + ";"));
+    g->setContentsMargins(relleno_h, relleno_v + 8, relleno_h, relleno_v);
+    return g;
+}
+
+void VentanaPrincipal::construir() {
+    auto* capas = new QVBoxLayout(this);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->setSpacing(0);
+
+    // 1. Heading
+    auto* encabezado = new QLabel("CONVERTIDOR DE REGISTROS SIRE", this);
+    encabezado->setFont(QFont("Arial", 12, QFont::Bold));
+    encabezado->setContentsMargins(0, 10, 0, 10);
+    capas->addWidget(encabezado, 0, Qt::AlignHCenter);
+
+    const auto apilar_grupo = [&](QGroupBox* g) {
+        auto* fila = new QHBoxLayout;
+        fila->setContentsMargins(20, 5, 20, 5);
+        fila->addWidget(g);
+        capas->addLayout(fila);
+    };
+
+    // 2-5. Template download
+    frame_plantillas = grupo(" 📥 Descargar Plantillas de Trabajo ", "#0056b3", 15, 10);
+    auto* fila_plantillas = new QHBoxLayout(frame_plantillas);
+    fila_plantillas->setContentsMargins(0, 0, 0, 0);
+    fila_plantillas->setSpacing(0);
+    auto* lbl_formato = new QLabel("Seleccione el formato que necesita:", frame_plantillas);
+    lbl_formato->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    fila_plantillas->addWidget(lbl_formato);
+    // The Tk-style margins (10 after the caption, 5 and 10 around the list) add up to more
+    // than this fixed row holds with a wide platform font; 10 on each side keeps all legible.
+    fila_plantillas->addSpacing(10);
+    combo_plantilla = lista_de_registros(frame_plantillas, 20);
+    // With a wide platform font the row cannot give the list 20 characters; it gives up
+    // width down to what its longest label needs rather than clip the caption.
+    combo_plantilla->setMinimumContentsLength(0);
+    combo_plantilla->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo_plantilla->setMaximumWidth(combo_plantilla->fontMetrics().averageCharWidth() * 20 + 32);
+    combo_plantilla->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    fila_plantillas->addWidget(combo_plantilla, 1);
+    fila_plantillas->addSpacing(10);
+    btn_exportar = new QPushButton("Descargar Excel", frame_plantillas);
+    btn_exportar->setFont(QFont("Arial", 8, QFont::Bold));
+    btn_exportar->setStyleSheet(
+        "QPushButton { background-color: #f8f9fa; border: 1px solid #b8bcc0; border-radius: 2px;"
+        " padding: 3px 6px; }"
+        "QPushButton:pressed { background-color: #e2e6ea; }");
+    fila_plantillas->addWidget(btn_exportar);
+    fila_plantillas->addStretch(1);
+    apilar_grupo(frame_plantillas);
+
+    // 6-12. Taxpayer data
+    frame_emisor = grupo(" Datos del Contribuyente ", QString(), 10, 10);
+    auto* rejilla = new QGridLayout(frame_emisor);
+    rejilla->setContentsMargins(0, 0, 0, 0);
+    rejilla->setHorizontalSpacing(0);
+    rejilla->setVerticalSpacing(0);
+    rejilla->addWidget(new QLabel("RUC:", frame_emisor), 0, 0, Qt::AlignLeft);
+    entry_ruc = campo(frame_emisor, 15);
+    auto* caja_ruc = new QHBoxLayout;
+    caja_ruc->setContentsMargins(5, 5, 5, 5);
+    caja_ruc->addWidget(entry_ruc);
+    rejilla->addLayout(caja_ruc, 0, 1, Qt::AlignLeft);
+    auto* lbl_periodo = new QLabel("PERIODO (AAAAMM):", frame_emisor);
+    lbl_periodo->setContentsMargins(15, 0, 0, 0);
+    rejilla->addWidget(lbl_periodo, 0, 2, Qt::AlignLeft);
+    entry_periodo = campo(frame_emisor, 12);
+    auto* caja_periodo = new QHBoxLayout;
+    caja_periodo->setContentsMargins(5, 5, 5, 5);
+    caja_periodo->addWidget(entry_periodo);
+    rejilla->addLayout(caja_periodo, 0, 3, Qt::AlignHCenter);
+    rejilla->addWidget(new QLabel("RAZÓN SOCIAL:", frame_emisor), 1, 0, Qt::AlignLeft);
+    entry_razon = campo(frame_emisor, 55);
+    auto* caja_razon = new QHBoxLayout;
+    caja_razon->setContentsMargins(5, 5, 5, 5);
+    caja_razon->addWidget(entry_razon);
+    rejilla->addLayout(caja_razon, 1, 1, 1, 3, Qt::AlignLeft);
+    // No row or column stretches: the grid keeps its natural size at the top left.
+    rejilla->setColumnStretch(4, 1);
+    rejilla->setRowStretch(2, 1);
+    apilar_grupo(frame_emisor);
+
+    // 13-18. Source workbook
+    frame_archivo = grupo(" Archivo de Origen ", QString(), 10, 10);
+    auto* pila_archivo = new QVBoxLayout(frame_archivo);
+    pila_archivo->setContentsMargins(0, 0, 0, 0);
+    pila_archivo->setSpacing(0);
+    pila_archivo->addSpacing(5);
+    combo = lista_de_registros(frame_archivo, 25);
+    pila_archivo->addWidget(combo, 0, Qt::AlignLeft);
+    pila_archivo->addSpacing(15);
+    pila_archivo->addWidget(new QLabel("Ruta del Excel:", frame_archivo), 0, Qt::AlignLeft);
+    frame_ruta = new QFrame(frame_archivo);
+    frame_ruta->setFrameShape(QFrame::NoFrame);
+    auto* fila_ruta = new QHBoxLayout(frame_ruta);
+    fila_ruta->setContentsMargins(0, 0, 0, 0);
+    fila_ruta->setSpacing(0);
+    entry_archivo = new QLineEdit(frame_ruta);
+    // 70 characters do not fit the fixed window: the field takes what the row leaves.
+    entry_archivo->setMinimumWidth(entry_archivo->fontMetrics().averageCharWidth() * 20);
+    entry_archivo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fila_ruta->addWidget(entry_archivo, 1);
+    fila_ruta->addSpacing(5);
+    btn_buscar = new QPushButton("Buscar...", frame_ruta);
+    fila_ruta->addWidget(btn_buscar);
+    pila_archivo->addWidget(frame_ruta);
+    apilar_grupo(frame_archivo);
+
+    // 19. Generate button
+    btn_procesar = new QPushButton("🚀 GENERAR ARCHIVO TXT PARA SIRE", this);
+    btn_procesar->setFont(QFont("Arial", 10, QFont::Bold));
+    btn_procesar->setStyleSheet(
+        "QPushButton { background-color: #0056b3; color: white; border: none;"
+        " padding: 10px 20px; }"
+        "QPushButton:pressed { background-color: #004494; }"
+        "QPushButton:disabled { background-color: #7fa9d9; color: #eef3f9; }");
+    capas->addSpacing(20);
+    capas->addWidget(btn_procesar, 0, Qt::AlignHCenter);
+    capas->addSpacing(20);
+    capas->addStretch(1);
+
+    // 20-22. Footer
+    footer = new QFrame(this);
+    footer->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    footer->setLineWidth(1);
+    auto* fila_pie = new QHBoxLayout(footer);
+    fila_pie->setContentsMargins(10, 2, 10, 2);
+    lbl_soporte = new QLabel(kSoporte, footer);
+    lbl_soporte->setFont(QFont("Arial", 8));
+    lbl_soporte->setStyleSheet("color: #555555;");
+    fila_pie->addWidget(lbl_soporte);
+    fila_pie->addStretch(1);
+    version_label = new QLabel("KESTRAVO v1.1.1", footer);
+    QFont cursiva("Arial", 8);
+    cursiva.setItalic(true);
+    version_label->setFont(cursiva);
+    version_label->setStyleSheet("color: #808080;");
+    fila_pie->addWidget(version_label);
+    capas->addWidget(footer);
+
+    connect(btn_exportar, &QPushButton::clicked, this, &VentanaPrincipal::exportar_plantilla_excel);
+    connect(btn_buscar, &QPushButton::clicked, this, &VentanaPrincipal::cargar_excel);
+    connect(btn_procesar, &QPushButton::clicked, this, &VentanaPrincipal::ventana_procesando);
+}
+
+void VentanaPrincipal::cargar_excel() {
+    const QString ruta = dialogos_->abrir_libro(this);
+    if (ruta.isEmpty()) return;
+    entry_archivo->setText(ruta);
+}
+
+void VentanaPrincipal::exportar_plantilla_excel() {
+    const QString opcion = combo_plantilla->currentText();
+    QString nombre = opcion;
+    nombre.replace(' ', '_');
+    const QString ruta = dialogos_->guardar_plantilla(this, "Plantilla_" + nombre + ".xlsx");
+    if (ruta.isEmpty()) return;
+    try {
+        escribir_plantilla(opcion.toStdString(), ruta.toStdString());
+    } catch (const std::exception& e) {
+        mostrar_caja(this, QMessageBox::Critical, "Error",
+                     "No se pudo generar la plantilla: " + QString::fromUtf8(e.what()));
+        return;
+    }
+    mostrar_caja(this, QMessageBox::Information, "Éxito",
+                 "Plantilla de " + opcion + " generada correctamente.");
+}
+
+void VentanaPrincipal::ventana_procesando() {
+    const QString ruta_excel = entry_archivo->text();
+    if (ruta_excel.isEmpty() || !QFileInfo::exists(ruta_excel)) {
+        mostrar_caja(this, QMessageBox::Warning, "Atención", "Seleccione un archivo Excel válido.");
+        return;
+    }
+    std::size_t total_filas = 0;
+    try {
+        total_filas = contar_filas(ruta_excel.toStdString());
+    } catch (const std::exception& e) {
+        mostrar_caja(this, QMessageBox::Critical, "Error",
+                     "No se pudo leer el Excel: " + QString::fromUtf8(e.what()));
+        return;
+    }
+    auto* top = new VentanaProceso(this, static_cast<int>(total_filas), ruta_excel, *dialogos_);
+    top->show();
+
+    DatosProceso datos{ruta_excel.toStdString(), combo->currentText().toStdString(),
+                       texto(entry_ruc), texto(entry_periodo), texto(entry_razon)};
+    iniciar_corrida(QPointer<QWidget>(this), QPointer<VentanaProceso>(top), std::move(datos),
+                    espera_);
+}
+
+}  // namespace kestravo::app

@@ -1,0 +1,132 @@
+#include "app/ventana_proceso.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/cajas.h"
+#include "app/dialogos.h"
+#include "app/recursos.h"
+
+namespace kestravo::app {
+
+namespace {
+
+constexpr int kAnchoRuta = 330;
+// Lines of path the panel has room for inside its fixed 200 px.
+constexpr int kLineasDeRuta = 3;
+
+// A zero-width space after each separator lets a long path wrap at its folders.
+QString partible(QString ruta) {
+    ruta.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+    return ruta;
+}
+
+// The path as it fits in `lineas` lines of `ancho` pixels: whole when it fits, otherwise
+// with its middle elided, so the start of the folder and the file name stay readable.
+QString ruta_que_cabe(const QString& ruta, const QFontMetrics& fm, int ancho, int lineas) {
+    const auto alto = [&](const QString& t) {
+        return fm.boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap | Qt::AlignCenter, t)
+            .height();
+    };
+    const int maximo = fm.lineSpacing() * lineas;
+    if (alto(partible(ruta)) <= maximo) return partible(ruta);
+    for (int total = ancho * lineas; total > ancho / 2; total -= fm.averageCharWidth() * 2) {
+        const QString corta = partible(fm.elidedText(ruta, Qt::ElideMiddle, total));
+        if (alto(corta) <= maximo) return corta;
+    }
+    return fm.elidedText(ruta, Qt::ElideMiddle, ancho);
+}
+
+}  // namespace
+
+VentanaProceso::VentanaProceso(QWidget* ventana, int total_filas, QString ruta_excel,
+                               Dialogos& dialogos)
+    : QDialog(ventana), ruta_excel_(std::move(ruta_excel)), dialogos_(dialogos) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("KESTRAVO - Procesador SIRE");
+    setFixedSize(400, 200);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowIcon(QIcon(ruta_recursos("logo.ico")));
+
+    capas_ = new QVBoxLayout(this);
+    capas_->setContentsMargins(0, 0, 0, 0);
+    capas_->setSpacing(0);
+    capas_->addSpacing(15);
+    lbl_msg = new QLabel(QString("Procesando %1 filas...").arg(total_filas), this);
+    lbl_msg->setFont(QFont("Arial", 10, QFont::Bold));
+    capas_->addWidget(lbl_msg, 0, Qt::AlignHCenter);
+    capas_->addSpacing(15 + 10);
+    progreso = new QProgressBar(this);
+    progreso->setRange(0, 0);  // indeterminate: it moves while the job works
+    progreso->setTextVisible(false);
+    progreso->setFixedWidth(280);
+    capas_->addWidget(progreso, 0, Qt::AlignHCenter);
+    capas_->addSpacing(10);
+    capas_->addStretch(1);
+}
+
+QString VentanaProceso::ruta_limpia(const QString& ruta_completa) {
+    return QDir::toNativeSeparators(QDir::cleanPath(ruta_completa));
+}
+
+void VentanaProceso::mostrar_panel(const QString& ruta_completa) {
+    capas_->removeWidget(progreso);
+    delete progreso;
+    progreso = nullptr;
+    while (capas_->count() > 2) delete capas_->takeAt(2);  // what stood below the bar
+
+    lbl_msg->setText("✅ ¡Proceso Completado!");
+    lbl_msg->setStyleSheet("color: #008000;");
+
+    const QString ruta = ruta_limpia(ruta_completa);
+    lbl_ruta = new QLabel(this);
+    QFont consolas("Consolas", 8);
+    consolas.setStyleHint(QFont::Monospace);
+    lbl_ruta->setFont(consolas);
+    lbl_ruta->setStyleSheet("color: #555555;");
+    lbl_ruta->setAlignment(Qt::AlignCenter);
+    lbl_ruta->setWordWrap(true);
+    lbl_ruta->setFixedWidth(kAnchoRuta);
+    lbl_ruta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbl_ruta->setText("TXT y ZIP generado en:\n" +
+                      ruta_que_cabe(ruta, QFontMetrics(consolas), kAnchoRuta, kLineasDeRuta));
+    lbl_ruta->setToolTip(ruta);
+    chk = new QCheckBox("Abrir carpeta al finalizar", this);
+    chk->setChecked(true);  // var_abrir starts true
+    btn_fin = new QPushButton("Aceptar", this);
+    btn_fin->setFixedWidth(btn_fin->fontMetrics().averageCharWidth() * 15 + 16);
+    btn_fin->setStyleSheet(
+        "QPushButton { background-color: #28a745; color: white; border: none; padding: 4px; }"
+        "QPushButton:pressed { background-color: #1e7e34; }");
+    btn_fin->setDefault(true);
+    connect(btn_fin, &QPushButton::clicked, this, &VentanaProceso::finalizar);
+
+    capas_->addSpacing(15 + 5);
+    capas_->addWidget(lbl_ruta, 0, Qt::AlignHCenter);
+    capas_->addSpacing(5 + 5);
+    capas_->addWidget(chk, 0, Qt::AlignHCenter);
+    capas_->addSpacing(5 + 10);
+    capas_->addWidget(btn_fin, 0, Qt::AlignHCenter);
+    capas_->addSpacing(10);
+    capas_->addStretch(1);
+}
+
+void VentanaProceso::finalizar() {
+    if (chk != nullptr && chk->isChecked()) {
+        const QString libro = QDir::cleanPath(QDir::current().absoluteFilePath(ruta_excel_));
+        const QString carpeta = QFileInfo(libro).path();
+        if (!dialogos_.abrir_carpeta(carpeta)) {
+            mostrar_caja(parentWidget(), QMessageBox::Warning, "Atención",
+                         "No se pudo abrir la carpeta:\n" + QDir::toNativeSeparators(carpeta));
+        }
+    }
+    close();
+}
+
+}  // namespace kestravo::app
