@@ -1,21 +1,46 @@
 BUILD_DIR ?= build
+SAN_DIR ?= build-san
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 240
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build setup clean
+.PHONY: run test build build-san fuzz setup clean
 
 run: build
 	$(BUILD_DIR)/bin/kestravo
 
-test: build
+# The whole suite, then the core and converter tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+test: build build-san
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(SAN_DIR) && ctest --output-on-failure -j $(JOBS)
 
 build: setup
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+build-san: setup
+	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAVO_SANITIZE=ON -DKESTRAVO_APP=OFF
+	cmake --build $(SAN_DIR) -j $(JOBS) --target kestravo_tests kestravo-convert
+
+# Fuzzes the workbook loader for FUZZ_SECONDS in all: half on whole workbooks, half on
+# the worksheet XML inside a fixed workbook. Findings land in $(FUZZ_DIR)/.
+fuzz:
+	@scripts/setup.sh fuzz
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAVO_FUZZ=ON -DKESTRAVO_SANITIZE=ON -DKESTRAVO_APP=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kestravo_fuzz_leer_hoja kestravo_fuzz_hoja_xml
+	mkdir -p $(FUZZ_DIR)/corpus_libro $(FUZZ_DIR)/corpus_hoja
+	$(FUZZ_DIR)/bin/kestravo_fuzz_leer_hoja -max_total_time=$$(( $(FUZZ_SECONDS) / 2 )) \
+	  -rss_limit_mb=2048 -timeout=10 -dict=fuzz/xml.dict -artifact_prefix=$(FUZZ_DIR)/ \
+	  $(FUZZ_DIR)/corpus_libro fuzz/semillas_libro
+	$(FUZZ_DIR)/bin/kestravo_fuzz_hoja_xml -max_total_time=$$(( $(FUZZ_SECONDS) / 2 )) \
+	  -rss_limit_mb=2048 -timeout=10 -dict=fuzz/xml.dict -artifact_prefix=$(FUZZ_DIR)/ \
+	  $(FUZZ_DIR)/corpus_hoja fuzz/semillas_hoja
+
 setup:
 	@scripts/setup.sh
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(FUZZ_DIR)

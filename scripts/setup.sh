@@ -10,6 +10,11 @@ packages=(
   unzip time
 )
 
+# `setup.sh fuzz`: also the compiler and runtime of the fuzz targets.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
