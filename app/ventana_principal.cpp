@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "app/cajas.h"
 #include "app/corrida.h"
@@ -44,6 +45,7 @@ QComboBox* lista_de_registros(QWidget* padre, int ancho_caracteres) {
 
 QLineEdit* campo(QWidget* padre, int ancho_caracteres) {
     auto* e = new QLineEdit(padre);
+    e->setMaxLength(std::numeric_limits<int>::max());  // any text, of any length
     // Characters of the field's own font, plus its frame and text margins.
     e->setFixedWidth(e->fontMetrics().averageCharWidth() * ancho_caracteres + 8);
     return e;
@@ -173,6 +175,7 @@ void VentanaPrincipal::construir() {
     fila_ruta->setContentsMargins(0, 0, 0, 0);
     fila_ruta->setSpacing(0);
     entry_archivo = new QLineEdit(frame_ruta);
+    entry_archivo->setMaxLength(std::numeric_limits<int>::max());
     // 70 characters do not fit the fixed window: the field takes what the row leaves.
     entry_archivo->setMinimumWidth(entry_archivo->fontMetrics().averageCharWidth() * 20);
     entry_archivo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -93,10 +93,10 @@ void VentanaProceso::mostrar_panel(const QString& ruta_completa) {
     lbl_ruta->setAlignment(Qt::AlignCenter);
     lbl_ruta->setWordWrap(true);
     lbl_ruta->setFixedWidth(kAnchoRuta);
-    lbl_ruta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbl_ruta->setTextFormat(Qt::PlainText);
     lbl_ruta->setText("TXT y ZIP generado en:\n" +
                       ruta_que_cabe(ruta, QFontMetrics(consolas), kAnchoRuta, kLineasDeRuta));
-    lbl_ruta->setToolTip(ruta);
+    lbl_ruta->setToolTip(ruta);  // the whole path, also when the panel shows it elided
     chk = new QCheckBox("Abrir carpeta al finalizar", this);
     chk->setChecked(true);  // var_abrir starts true
     btn_fin = new QPushButton("Aceptar", this);
