@@ -1,7 +1,6 @@
 // libFuzzer target: the bytes are the worksheet XML of an otherwise ordinary workbook
 // (shared strings, date styles), so mutations reach the cell reader directly instead of
 // dying in the ZIP layer.
-#include <sys/mman.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -39,11 +38,14 @@ bool agregar(zip_t* z, const char* nombre, const void* datos, std::size_t tamano
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
-    const int fd = ::memfd_create("libro", MFD_CLOEXEC);
-    if (fd < 0) return 0;
-    const std::string ruta = "/proc/self/fd/" + std::to_string(fd);
+    // libzip writes an archive beside its final name and renames it, so it needs a real
+    // folder; memory-backed where there is one.
+    static const std::string ruta = [] {
+        const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        return std::string(base) + "/kestravo-fuzz-" + std::to_string(::getpid()) + ".xlsx";
+    }();
     int error = 0;
-    zip_t* z = zip_open(ruta.c_str(), ZIP_TRUNCATE, &error);
+    zip_t* z = zip_open(ruta.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     bool listo = z != nullptr && agregar(z, "[Content_Types].xml", kTipos.data(), kTipos.size()) &&
                  agregar(z, "xl/workbook.xml", kLibro.data(), kLibro.size()) &&
                  agregar(z, "xl/_rels/workbook.xml.rels", kRelaciones.data(), kRelaciones.size()) &&
@@ -63,6 +65,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         } catch (const kestravo::Fallo&) {
         }
     }
-    ::close(fd);
     return 0;
 }
