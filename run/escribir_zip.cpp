@@ -16,22 +16,21 @@ namespace {
 // zlib's and libdeflate's default level.
 constexpr int kNivelDeflate = 6;
 
-// Raw Deflate data with its CRC and sizes, handed to libzip as already compressed so the
-// archive is written without compressing again.
-struct Comprimido {
-    std::vector<char> datos;
-    std::uint32_t crc = 0;
-    std::uint64_t tamano_original = 0;
+// Hands the compressed bytes to libzip as already compressed, so the archive is written
+// without compressing again.
+struct Fuente {
+    const Comprimido& comprimido;
     std::size_t leido = 0;
     zip_error_t error{};
 };
+
+}  // namespace
 
 Comprimido comprimir(std::string_view contenido) {
     std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compresor(
         libdeflate_alloc_compressor(kNivelDeflate), &libdeflate_free_compressor);
     if (!compresor) throw std::bad_alloc();
     Comprimido c;
-    zip_error_init(&c.error);
     c.datos.resize(libdeflate_deflate_compress_bound(compresor.get(), contenido.size()));
     const std::size_t n = libdeflate_deflate_compress(compresor.get(), contenido.data(),
                                                       contenido.size(), c.datos.data(),
@@ -44,14 +43,17 @@ Comprimido comprimir(std::string_view contenido) {
     return c;
 }
 
+namespace {
+
 zip_int64_t fuente_comprimida(void* estado, void* datos, zip_uint64_t largo, zip_source_cmd_t cmd) {
-    auto* c = static_cast<Comprimido*>(estado);
+    auto* f = static_cast<Fuente*>(estado);
+    const Comprimido& c = f->comprimido;
     switch (cmd) {
-        case ZIP_SOURCE_OPEN: c->leido = 0; return 0;
+        case ZIP_SOURCE_OPEN: f->leido = 0; return 0;
         case ZIP_SOURCE_READ: {
-            const std::size_t n = std::min<std::size_t>(largo, c->datos.size() - c->leido);
-            std::memcpy(datos, c->datos.data() + c->leido, n);
-            c->leido += n;
+            const std::size_t n = std::min<std::size_t>(largo, c.datos.size() - f->leido);
+            std::memcpy(datos, c.datos.data() + f->leido, n);
+            f->leido += n;
             return static_cast<zip_int64_t>(n);
         }
         case ZIP_SOURCE_CLOSE: return 0;
@@ -60,14 +62,14 @@ zip_int64_t fuente_comprimida(void* estado, void* datos, zip_uint64_t largo, zip
             zip_stat_init(st);
             st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
                         ZIP_STAT_ENCRYPTION_METHOD;
-            st->size = c->tamano_original;
-            st->comp_size = c->datos.size();
+            st->size = c.tamano_original;
+            st->comp_size = c.datos.size();
             st->comp_method = ZIP_CM_DEFLATE;
-            st->crc = c->crc;
+            st->crc = c.crc;
             st->encryption_method = ZIP_EM_NONE;
             return sizeof(zip_stat_t);
         }
-        case ZIP_SOURCE_ERROR: return zip_error_to_data(&c->error, datos, largo);
+        case ZIP_SOURCE_ERROR: return zip_error_to_data(&f->error, datos, largo);
         case ZIP_SOURCE_FREE: return 0;
         case ZIP_SOURCE_SUPPORTS:
             return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
@@ -87,12 +89,13 @@ std::string razon(zip_error_t* error) {
 }  // namespace
 
 void escribir_zip(const std::string& ruta, std::string_view nombre_entrada,
-                  std::string_view contenido, std::time_t hora) {
+                  const Comprimido& comprimido, std::time_t hora) {
     const auto fallar = [&](const std::string& motivo, bool carpeta_ausente = false) {
         return Fallo(carpeta_ausente ? TipoFallo::archivo_no_encontrado : TipoFallo::error_lectura,
                      "No se pudo escribir el archivo '" + ruta + "': " + motivo + ".");
     };
-    Comprimido comprimido = comprimir(contenido);
+    Fuente fuente_datos{comprimido};
+    zip_error_init(&fuente_datos.error);
 
     int codigo = 0;
     zip_t* archivo = zip_open(ruta.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
@@ -111,7 +114,7 @@ void escribir_zip(const std::string& ruta, std::string_view nombre_entrada,
         zip_discard(archivo);
         return fallar(motivo, ausente);
     };
-    zip_source_t* fuente = zip_source_function(archivo, fuente_comprimida, &comprimido);
+    zip_source_t* fuente = zip_source_function(archivo, fuente_comprimida, &fuente_datos);
     if (fuente == nullptr) throw descartar_y_fallar(zip_get_error(archivo));
     const std::string nombre(nombre_entrada);
     const zip_int64_t indice = zip_file_add(archivo, nombre.c_str(), fuente, ZIP_FL_ENC_UTF_8);

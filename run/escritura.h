@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestravo {
 
@@ -11,10 +13,20 @@ namespace kestravo {
 // does not exist, error_lectura otherwise, with the system's reason.
 std::time_t escribir_txt(const std::string& ruta, std::string_view contenido);
 
-// Writes a new ZIP archive at `ruta` (replacing any file of that name) with one entry
-// `nombre_entrada` holding `contenido`, compressed with Deflate at the default level,
-// whose modification time is `hora` (stored in local time).
+// Bytes compressed with raw Deflate at the compressor's default level, with the CRC and
+// size of the original, ready to be stored in an archive as they are.
+struct Comprimido {
+    std::vector<char> datos;
+    std::uint32_t crc = 0;
+    std::uint64_t tamano_original = 0;
+};
+
+Comprimido comprimir(std::string_view contenido);
+
+// Writes a new ZIP archive at `ruta` (replacing any file of that name) with one Deflate
+// entry `nombre_entrada` holding the bytes of `comprimido`, whose modification time is
+// `hora` (stored in local time).
 void escribir_zip(const std::string& ruta, std::string_view nombre_entrada,
-                  std::string_view contenido, std::time_t hora);
+                  const Comprimido& comprimido, std::time_t hora);
 
 }  // namespace kestravo

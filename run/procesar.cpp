@@ -1,6 +1,7 @@
 #include "run/procesar.h"
 
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,11 @@ ResultadoProceso procesar(DatosProceso datos, Avisos& avisos) {
         ResultadoProceso resultado{true, unir_ruta(carpeta, nombre_txt),
                                    unir_ruta(carpeta, nombre_zip)};
 
+        // Deflating costs as much as reading the workbook: it runs on the other core while
+        // the TXT is written.
+        auto comprimido = std::async(std::launch::async, comprimir, std::string_view(lineas->contenido()));
         const std::time_t hora = escribir_txt(resultado.ruta_completa, lineas->contenido());
-        escribir_zip(resultado.ruta_zip, nombre_txt, lineas->contenido(), hora);
+        escribir_zip(resultado.ruta_zip, nombre_txt, comprimido.get(), hora);
         return resultado;
     } catch (const Fallo& f) {
         reportar(f, avisos);

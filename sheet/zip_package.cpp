@@ -8,6 +8,7 @@
 
 #include "sheet/fallo.h"
 #include "sheet/mensajes_sistema.h"
+#include "sheet/read_ahead.h"
 
 namespace kestravo {
 
@@ -101,17 +102,16 @@ void ZipPackage::read_part(std::string_view name, std::size_t chunk_size,
         throw Fallo(TipoFallo::error_lectura,
                     "No se pudo leer " + where() + ": " + zip_reason(zip_get_error(archive_)) + ".");
     }
-    std::vector<char> buffer(chunk_size == 0 ? 1 : chunk_size);
-    for (;;) {
-        const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
+    const auto read = [&](char* buffer, std::size_t capacity) {
+        const zip_int64_t n = zip_fread(file.get(), buffer, capacity);
         if (n < 0) {
             throw Fallo(TipoFallo::error_lectura, "No se pudo leer " + where() + ": " +
                                                       zip_reason(zip_file_get_error(file.get())) +
                                                       ".");
         }
-        if (n == 0) break;
-        sink(buffer.data(), static_cast<std::size_t>(n));
-    }
+        return static_cast<std::size_t>(n);
+    };
+    read_ahead(chunk_size, read, sink);
 }
 
 }  // namespace kestravo
