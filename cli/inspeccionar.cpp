@@ -1,4 +1,5 @@
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,12 @@ int inspeccionar(const std::vector<std::string_view>& args, std::ostream& out, s
     if (libros.size() != 1) {
         return uso_incorrecto(err, libros.empty() ? "falta el libro de Excel."
                                                   : "indique un solo libro de Excel.");
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(libros.front(), ec)) {
+        // A path that names nothing is a wrong command line, as in `convertir`.
+        err << "Error: no existe el libro '" << libros.front() << "'.\n";
+        return kUsoIncorrecto;
     }
     try {
         const Hoja hoja = leer_hoja(libros.front(), columnas_texto);
