@@ -32,8 +32,7 @@ ValorCelda numero(double x) {
 double real(std::uint64_t payload) { return std::bit_cast<double>(payload); }
 
 void poner(CellColumn& c, std::size_t i, const ValorCelda& v, TextStore::Id id = 0) {
-    c.tipos[i] = v.tipo();
-    c.datos[i] = payload_de(v, id);
+    c.set(i, v.tipo(), payload_de(v, id));
 }
 
 std::string nombre_de_encabezado(const HeaderCell& celda, std::size_t posicion) {
@@ -49,7 +48,7 @@ std::string nombre_de_encabezado(const HeaderCell& celda, std::size_t posicion) 
 void como_texto(CellColumn& c, TextStore& textos) {
     std::string texto;
     for (std::size_t i = 0; i < c.size(); ++i) {
-        const ValorCelda v = valor_de(c.tipos[i], c.datos[i], textos);
+        const ValorCelda v = valor_de(c.kind(i), c.payload(i), textos);
         if (v.es(Tipo::vacio) || v.es(Tipo::texto)) continue;
         texto.clear();
         agregar_texto_celda(texto, v.es(Tipo::real) ? numero(v.como_real()) : v);
@@ -62,13 +61,13 @@ void asentar_columna(CellColumn& c, const TextStore& textos) {
     bool todos_enteros = true;
     bool hay_vacios = false;
     for (std::size_t i = 0; i < c.size() && numerica; ++i) {
-        switch (c.tipos[i]) {
+        switch (c.kind(i)) {
             case Tipo::vacio: hay_vacios = true; break;
             case Tipo::real:
-                if (!entero_exacto(real(c.datos[i]))) todos_enteros = false;
+                if (!entero_exacto(real(c.payload(i)))) todos_enteros = false;
                 break;
             case Tipo::texto: {
-                const auto n = numero_de_texto(textos.texto(static_cast<TextStore::Id>(c.datos[i])));
+                const auto n = numero_de_texto(textos.texto(static_cast<TextStore::Id>(c.payload(i))));
                 if (!n) numerica = false;
                 else if (!n->es(Tipo::entero)) todos_enteros = false;
                 break;
@@ -78,12 +77,12 @@ void asentar_columna(CellColumn& c, const TextStore& textos) {
     }
     const bool enteros = numerica && todos_enteros && !hay_vacios;
     for (std::size_t i = 0; i < c.size(); ++i) {
-        if (c.tipos[i] == Tipo::real) {
-            const double x = real(c.datos[i]);
+        if (c.kind(i) == Tipo::real) {
+            const double x = real(c.payload(i));
             if (!numerica || enteros) poner(c, i, numero(x));
-        } else if (c.tipos[i] == Tipo::texto && numerica) {
+        } else if (c.kind(i) == Tipo::texto && numerica) {
             const ValorCelda n =
-                *numero_de_texto(textos.texto(static_cast<TextStore::Id>(c.datos[i])));
+                *numero_de_texto(textos.texto(static_cast<TextStore::Id>(c.payload(i))));
             if (enteros || n.es(Tipo::real)) {
                 poner(c, i, n);
             } else {

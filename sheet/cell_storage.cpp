@@ -43,6 +43,56 @@ TextStore::Id TextStore::agregar(std::string_view texto) {
     return static_cast<Id>(vistas_.size() - 1);
 }
 
+void CellColumn::make_dense() {
+    if (dense_) return;
+    kinds_.assign(size_, uniform_kind_);
+    payloads_.assign(size_, uniform_payload_);
+    dense_ = true;
+}
+
+void CellColumn::set(std::size_t i, Kind kind, std::uint64_t payload) {
+    if (!dense_ && kind == uniform_kind_ && payload == uniform_payload_) return;
+    make_dense();
+    kinds_[i] = kind;
+    payloads_[i] = payload;
+}
+
+void CellColumn::push_back(Kind kind, std::uint64_t payload) {
+    if (!dense_ && (size_ == 0 || (kind == uniform_kind_ && payload == uniform_payload_))) {
+        uniform_kind_ = kind;
+        uniform_payload_ = payload;
+        ++size_;
+        return;
+    }
+    make_dense();
+    kinds_.push_back(kind);
+    payloads_.push_back(payload);
+    ++size_;
+}
+
+void CellColumn::resize(std::size_t n) {
+    if (!dense_ && (n <= size_ || uniform_kind_ == Kind::vacio || size_ == 0)) {
+        if (size_ == 0) {
+            uniform_kind_ = Kind::vacio;
+            uniform_payload_ = 0;
+        }
+        size_ = n;
+        return;
+    }
+    make_dense();
+    kinds_.resize(n, Kind::vacio);
+    payloads_.resize(n, 0);
+    size_ = n;
+}
+
+void CellColumn::fill(Kind kind, std::uint64_t payload) {
+    dense_ = false;
+    std::vector<Kind>().swap(kinds_);
+    std::vector<std::uint64_t>().swap(payloads_);
+    uniform_kind_ = kind;
+    uniform_payload_ = payload;
+}
+
 std::uint64_t payload_de(const ValorCelda& v, TextStore::Id id_texto) {
     switch (v.tipo()) {
         case ValorCelda::Tipo::vacio: return 0;

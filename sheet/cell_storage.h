@@ -37,15 +37,37 @@ private:
 
 // One column of compact cells: a kind byte and an 8-byte payload per cell. The payload
 // of a text is its TextStore id, of a real its bit pattern, of a date its microseconds.
-struct CellColumn {
-    std::vector<ValorCelda::Tipo> tipos;
-    std::vector<std::uint64_t> datos;
+//
+// A column whose cells all hold the same value (a stamped column; a column whose only
+// stored cells were formatted blanks) keeps that value once and takes no memory per
+// cell until one cell differs, so a worksheet formatted out to column XFD stays small.
+class CellColumn {
+public:
+    using Kind = ValorCelda::Tipo;
 
-    std::size_t size() const { return tipos.size(); }
-    void resize(std::size_t n) {
-        tipos.resize(n, ValorCelda::Tipo::vacio);
-        datos.resize(n, 0);
-    }
+    std::size_t size() const { return size_; }
+    bool uniform() const { return !dense_; }
+    Kind kind(std::size_t i) const { return dense_ ? kinds_[i] : uniform_kind_; }
+    std::uint64_t payload(std::size_t i) const { return dense_ ? payloads_[i] : uniform_payload_; }
+
+    // Cell `i` (< size) gets the value.
+    void set(std::size_t i, Kind kind, std::uint64_t payload);
+    // A new last cell.
+    void push_back(Kind kind, std::uint64_t payload);
+    // New cells are empty.
+    void resize(std::size_t n);
+    // Every cell gets the value; the column becomes uniform again.
+    void fill(Kind kind, std::uint64_t payload);
+
+private:
+    void make_dense();
+
+    bool dense_ = false;
+    std::size_t size_ = 0;
+    Kind uniform_kind_ = Kind::vacio;
+    std::uint64_t uniform_payload_ = 0;
+    std::vector<Kind> kinds_;
+    std::vector<std::uint64_t> payloads_;
 };
 
 // Payload of a value whose text is already in the store (or that has none).

@@ -44,7 +44,7 @@ std::size_t Hoja::indice_requerido(std::string_view nombre) const {
 
 ValorCelda Hoja::celda(std::size_t fila, std::size_t columna) const {
     const CellColumn& c = columnas_[columna];
-    return valor_de(c.tipos[fila], c.datos[fila], textos_);
+    return valor_de(c.kind(fila), c.payload(fila), textos_);
 }
 
 std::size_t Hoja::asegurar_columna(std::string_view nombre) {
@@ -62,25 +62,27 @@ std::uint64_t Hoja::guardar(const ValorCelda& valor) {
 
 void Hoja::fijar_columna(std::string_view nombre, const ValorCelda& valor) {
     CellColumn& c = columnas_[asegurar_columna(nombre)];
-    const std::uint64_t payload = guardar(valor);  // one stored text serves every row
-    std::fill(c.tipos.begin(), c.tipos.end(), valor.tipo());
-    std::fill(c.datos.begin(), c.datos.end(), payload);
+    c.fill(valor.tipo(), guardar(valor));  // one stored value serves every row
 }
 
 void Hoja::fijar_celda(std::size_t fila, std::size_t columna, const ValorCelda& valor) {
     CellColumn& c = columnas_[columna];
-    c.datos[fila] = guardar(valor);
-    c.tipos[fila] = valor.tipo();
+    c.set(fila, valor.tipo(), guardar(valor));
 }
 
 void rellenar_vacios(Hoja& hoja, const ValorCelda& relleno) {
     std::optional<std::uint64_t> payload;  // stored once, on the first empty cell
     for (CellColumn& c : hoja.columnas_) {
-        for (std::size_t i = 0; i < c.size(); ++i) {
-            if (c.tipos[i] != ValorCelda::Tipo::vacio) continue;
+        if (c.uniform()) {
+            if (c.size() == 0 || c.kind(0) != ValorCelda::Tipo::vacio) continue;
             if (!payload) payload = hoja.guardar(relleno);
-            c.tipos[i] = relleno.tipo();
-            c.datos[i] = *payload;
+            c.fill(relleno.tipo(), *payload);
+            continue;
+        }
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            if (c.kind(i) != ValorCelda::Tipo::vacio) continue;
+            if (!payload) payload = hoja.guardar(relleno);
+            c.set(i, relleno.tipo(), *payload);
         }
     }
 }

@@ -18,6 +18,13 @@ namespace {
 
 constexpr std::size_t kMaxRows = 1'048'576;
 constexpr std::size_t kMaxColumns = 16'384;
+// Cells kept in memory, about 9 bytes each: far above a register's million rows by a few
+// dozen columns, far below what a sparse hostile sheet (one cell per column at the last
+// row) would otherwise claim.
+constexpr std::size_t kMaxCells = 120'000'000;
+constexpr const char* kDemasiadasCeldas =
+    "La hoja es demasiado grande para cargarla: pasa de 120 millones de celdas, contando "
+    "las vacías entre datos.";
 
 enum class CellType { number, shared, inline_string, formula_string, boolean, error, date };
 
@@ -244,7 +251,7 @@ private:
         }
         const std::size_t i = row_ - 2;
         if (column_ < grid_.columns.size() && i < grid_.columns[column_].size()) {
-            grid_.columns[column_].tipos[i] = ValorCelda::Tipo::vacio;
+            grid_.columns[column_].set(i, ValorCelda::Tipo::vacio, 0);
         }
     }
 
@@ -291,13 +298,16 @@ private:
         CellColumn& c = grid_.columns[column_];
         const std::size_t i = row_ - 2;
         const std::uint64_t payload = payload_de(v, id);
+        const std::size_t dense_before = c.uniform() ? 0 : c.size();
         if (c.size() <= i) {
             c.resize(i);
-            c.tipos.push_back(v.tipo());
-            c.datos.push_back(payload);
+            c.push_back(v.tipo(), payload);
         } else {
-            c.tipos[i] = v.tipo();
-            c.datos[i] = payload;
+            c.set(i, v.tipo(), payload);
+        }
+        cells_ += (c.uniform() ? 0 : c.size()) - dense_before;
+        if (cells_ > kMaxCells) {
+            throw Fallo(TipoFallo::valor_invalido, kDemasiadasCeldas);
         }
     }
 
@@ -323,6 +333,7 @@ private:
     bool row_has_content_ = false;
     std::size_t last_content_row_ = 0;
     std::size_t content_width_ = 0;
+    std::size_t cells_ = 0;  // cells of dense columns
     std::vector<std::pair<std::size_t, std::size_t>> blank_rows_;  // rows with stored blanks only
 };
 
