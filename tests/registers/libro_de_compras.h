@@ -1,14 +1,13 @@
 #pragma once
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "registers/archivos_escritos.h"
+#include "registers/hojas_de_registro.h"
 #include "support/xlsx_builder.h"
 
 namespace kestravo::test {
@@ -23,6 +22,7 @@ inline const std::vector<std::string> kPlantillaCompras = {
     "TIPO CAMBIO",   "FECHA REF. CP",     "TIPO REF. CP",      "SERIE REF.",
     "NUMERO REF."};
 
+// One row of cells by column name; `con` (hojas_de_registro.h) changes a copy of one.
 using CeldasLibro = std::vector<std::pair<std::string, Cell>>;
 
 inline Cell fecha_excel(double serie) { return Cell::formatted(serie, "dd/mm/yyyy"); }
@@ -49,20 +49,6 @@ constexpr const char* kLineaTipica =
     "PROVEEDOR S.R.L.|100.00|18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|118.00|PEN|"
     "||||||1||||";
 
-// `base` with the cells of `cambios` replaced or added.
-inline CeldasLibro con(CeldasLibro base, const CeldasLibro& cambios) {
-    for (const auto& [columna, celda] : cambios) {
-        const auto it = std::find_if(base.begin(), base.end(),
-                                     [&](const auto& c) { return c.first == columna; });
-        if (it != base.end()) {
-            it->second = celda;
-        } else {
-            base.emplace_back(columna, celda);
-        }
-    }
-    return base;
-}
-
 // A header row of `encabezados`, then one sheet row per element of `filas`.
 inline std::vector<std::vector<Cell>> filas_del_libro(
     const std::vector<CeldasLibro>& filas,
@@ -79,11 +65,6 @@ inline std::vector<std::vector<Cell>> filas_del_libro(
         libro.push_back(std::move(celdas));
     }
     return libro;
-}
-
-inline std::string leer_archivo(const std::filesystem::path& ruta) {
-    std::ifstream in(ruta, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace kestravo::test

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "registers/avisos_grabados.h"
 #include "registers/diseno_registro.h"
+#include "registers/hojas_de_registro.h"
 #include "sheet/fallo.h"
 #include "sheet/hoja_de_prueba.h"
 
@@ -18,6 +17,13 @@ namespace {
 
 using test::Aviso;
 using test::AvisosGrabados;
+using test::Celdas;
+using test::con;
+using test::entero;
+using test::fecha;
+using test::real;
+using test::sin;
+using test::texto;
 
 // The headers of the purchases template, in its order.
 const std::vector<std::string> kPlantilla = {
@@ -35,15 +41,6 @@ const std::vector<std::string> kRequeridas = {
 
 constexpr const char* kRazonSocial = "MI EMPRESA S.A.C.";
 
-using Celdas = std::vector<std::pair<std::string, ValorCelda>>;
-
-ValorCelda texto(std::string_view t) { return ValorCelda::texto(t); }
-ValorCelda entero(std::int64_t n) { return ValorCelda::entero(n); }
-ValorCelda real(double x) { return ValorCelda::real(x); }
-ValorCelda fecha(int anio, unsigned mes, unsigned dia, int hora = 0, int minuto = 0) {
-    return ValorCelda::fecha(fecha_hora(anio, mes, dia, hora, minuto));
-}
-
 // The typical row of a purchase: an invoice with its supplier and amounts.
 Celdas fila_tipica() {
     return {{"FECHA EMISION", fecha(2026, 3, 5)},
@@ -58,46 +55,11 @@ Celdas fila_tipica() {
             {"IMPORTE TOTAL", entero(118)}};
 }
 
-// `base` with the cells of `cambios` replaced or added.
-Celdas con(Celdas base, const Celdas& cambios) {
-    for (const auto& [columna, valor] : cambios) {
-        bool hallada = false;
-        for (auto& celda : base) {
-            if (celda.first == columna) {
-                celda.second = valor;
-                hallada = true;
-            }
-        }
-        if (!hallada) base.emplace_back(columna, valor);
-    }
-    return base;
-}
-
-std::vector<std::string> sin(std::vector<std::string> columnas,
-                             const std::vector<std::string>& quitar) {
-    std::erase_if(columnas, [&](const std::string& c) {
-        return std::find(quitar.begin(), quitar.end(), c) != quitar.end();
-    });
-    return columnas;
-}
-
-// The sheet as the job hands it to the conversion: the columns `columnas`, one data row
-// per element of `filas` (cells not named stay empty), the taxpayer's data stamped on
-// every row and every empty value turned into the empty text.
+// The sheet as the job hands it to the conversion for RUC 20123456789 and period 202603.
 Hoja hoja_sellada(const std::vector<std::string>& columnas, const std::vector<Celdas>& filas,
                   std::string_view razon_social = kRazonSocial) {
-    Hoja hoja(std::vector<std::string>{}, std::vector<CellColumn>{}, filas.size(), TextStore{});
-    for (const std::string& c : columnas) hoja.asegurar_columna(c);
-    for (std::size_t i = 0; i < filas.size(); ++i) {
-        for (const auto& [columna, valor] : filas[i]) {
-            hoja.fijar_celda(i, hoja.indice_requerido(columna), valor);
-        }
-    }
-    hoja.fijar_columna("PERIODO", ValorCelda::texto("202603"));
-    hoja.fijar_columna("RUC", ValorCelda::texto("20123456789"));
-    hoja.fijar_columna("RAZON SOCIAL EMISOR", ValorCelda::texto(razon_social));
-    rellenar_vacios(hoja, ValorCelda::texto(""));
-    return hoja;
+    return test::hoja_sellada(
+        columnas, filas, {.ruc = "20123456789", .periodo = "202603", .razon_social = razon_social});
 }
 
 const std::vector<Aviso> kSoloExito = {Aviso::diagnostico("Procesamiento exitoso.")};

@@ -1,20 +1,18 @@
 #include "registers/no_domiciliado.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "registers/archivos_escritos.h"
 #include "registers/avisos_grabados.h"
 #include "registers/diseno_registro.h"
+#include "registers/hojas_de_registro.h"
 #include "run/procesar.h"
 #include "sheet/fallo.h"
 #include "sheet/hoja_de_prueba.h"
@@ -25,9 +23,20 @@ namespace kestravo {
 namespace {
 
 namespace fs = std::filesystem;
+using test::archivos_en;
 using test::Aviso;
 using test::AvisosGrabados;
 using test::Cell;
+using test::Celdas;
+using test::con;
+using test::entero;
+using test::entradas_zip;
+using test::fecha;
+using test::leer_archivo;
+using test::real;
+using test::separadores;
+using test::sin;
+using test::texto;
 
 // The headers of the non-domiciled template, in its order.
 const std::vector<std::string> kPlantilla = {"PERIODO",
@@ -69,15 +78,6 @@ const std::vector<std::string> kSoloFecha = {"FECHA DE EMISION"};
 constexpr const char* kRuc = "20999888777";
 constexpr const char* kRazonSocial = "EMPRESA QUE NO VA S.A.";
 
-using Celdas = std::vector<std::pair<std::string, ValorCelda>>;
-
-ValorCelda texto(std::string_view t) { return ValorCelda::texto(t); }
-ValorCelda entero(std::int64_t n) { return ValorCelda::entero(n); }
-ValorCelda real(double x) { return ValorCelda::real(x); }
-ValorCelda fecha(int anio, unsigned mes, unsigned dia, int hora = 0, int minuto = 0) {
-    return ValorCelda::fecha(fecha_hora(anio, mes, dia, hora, minuto));
-}
-
 // A service bought abroad in dollars, with its withholding; the sheet's own period is one
 // the user typed in another form.
 Celdas fila_tipica() {
@@ -115,50 +115,11 @@ constexpr const char* kLineaTipica =
 constexpr const char* kLineaVacia =
     "202403||||||0.00|0.00|0.00|||||0.00|PEN||||||||||0.00|0.00|0.00|0.00|0.00||||||||||||||||";
 
-// `base` with the cells of `cambios` replaced or added.
-Celdas con(Celdas base, const Celdas& cambios) {
-    for (const auto& [columna, valor] : cambios) {
-        auto it = std::find_if(base.begin(), base.end(),
-                               [&](const auto& celda) { return celda.first == columna; });
-        if (it != base.end()) {
-            it->second = valor;
-        } else {
-            base.emplace_back(columna, valor);
-        }
-    }
-    return base;
-}
-
-std::vector<std::string> sin(std::vector<std::string> columnas,
-                             const std::vector<std::string>& quitar) {
-    std::erase_if(columnas, [&](const std::string& c) {
-        return std::find(quitar.begin(), quitar.end(), c) != quitar.end();
-    });
-    return columnas;
-}
-
-// The sheet as the job hands it to the conversion: the columns `columnas`, one data row
-// per element of `filas` (cells not named stay empty; cells of a column the sheet lacks are
-// left out), the taxpayer's data stamped on every row (the sheet's own "PERIODO"
-// overwritten) and every empty value turned into the empty text.
+// The sheet as the job hands it to the conversion, stamped with kRuc and period 202403.
 Hoja hoja_sellada(const std::vector<std::string>& columnas, const std::vector<Celdas>& filas,
                   std::string_view razon_social = kRazonSocial) {
-    Hoja hoja(std::vector<std::string>{}, std::vector<CellColumn>{}, filas.size(), TextStore{});
-    for (const std::string& c : columnas) hoja.asegurar_columna(c);
-    for (std::size_t i = 0; i < filas.size(); ++i) {
-        for (const auto& [columna, valor] : filas[i]) {
-            if (const auto j = hoja.indice(columna)) hoja.fijar_celda(i, *j, valor);
-        }
-    }
-    hoja.fijar_columna("PERIODO", ValorCelda::texto("202403"));
-    hoja.fijar_columna("RUC", ValorCelda::texto(kRuc));
-    hoja.fijar_columna("RAZON SOCIAL EMISOR", ValorCelda::texto(razon_social));
-    rellenar_vacios(hoja, ValorCelda::texto(""));
-    return hoja;
-}
-
-std::size_t separadores(std::string_view linea) {
-    return static_cast<std::size_t>(std::count(linea.begin(), linea.end(), '|'));
+    return test::hoja_sellada(
+        columnas, filas, {.ruc = kRuc, .periodo = "202403", .razon_social = razon_social});
 }
 
 // ---- One row, one record line ----
@@ -480,42 +441,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 constexpr const char* kTxt = "LE2099988877720240300080500001112.TXT";
 constexpr const char* kZip = "LE2099988877720240300080500001112.zip";
-
-std::string leer_archivo(const fs::path& ruta) {
-    std::ifstream in(ruta, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> archivos_en(const fs::path& carpeta) {
-    std::vector<std::string> nombres;
-    for (const auto& e : fs::directory_iterator(carpeta)) nombres.push_back(e.path().filename());
-    std::sort(nombres.begin(), nombres.end());
-    return nombres;
-}
-
-// Every entry of the ZIP archive at `ruta` as (name, inflated bytes).
-std::vector<std::pair<std::string, std::string>> entradas_zip(const fs::path& ruta) {
-    int error = 0;
-    zip_t* zip = zip_open(ruta.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (zip == nullptr) {
-        ADD_FAILURE() << "no se pudo abrir " << ruta << " (libzip " << error << ")";
-        return {};
-    }
-    std::vector<std::pair<std::string, std::string>> entradas;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st);
-        std::string bytes(st.size, '\0');
-        zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
-        if (f != nullptr) {
-            zip_fread(f, bytes.data(), st.size);
-            zip_fclose(f);
-        }
-        entradas.emplace_back(st.name, bytes);
-    }
-    zip_close(zip);
-    return entradas;
-}
 
 class NoDomiciliadoEnProcesar : public testing::Test {
 protected:

@@ -1,7 +1,6 @@
 #include "registers/plantillas.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,8 +10,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "registers/archivos_escritos.h"
 #include "run/escribir_plantilla.h"
 #include "sheet/fallo.h"
 #include "sheet/leer_hoja.h"
@@ -168,24 +169,8 @@ Nodo leer_xml(std::string_view xml) {
 
 // Every part of the package at `ruta` by name.
 std::map<std::string, std::string> partes(const fs::path& ruta) {
-    int error = 0;
-    zip_t* zip = zip_open(ruta.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (zip == nullptr) {
-        ADD_FAILURE() << "no se pudo abrir " << ruta << " (libzip " << error << ")";
-        return {};
-    }
     std::map<std::string, std::string> r;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st);
-        std::string bytes(st.size, '\0');
-        if (zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0)) {
-            zip_fread(f, bytes.data(), st.size);
-            zip_fclose(f);
-        }
-        r[st.name] = std::move(bytes);
-    }
-    zip_close(zip);
+    for (auto& [nombre, bytes] : test::entradas_zip(ruta)) r[nombre] = std::move(bytes);
     return r;
 }
 

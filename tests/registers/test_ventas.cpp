@@ -2,18 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "registers/archivos_escritos.h"
 #include "registers/avisos_grabados.h"
 #include "registers/diseno_registro.h"
+#include "registers/hojas_de_registro.h"
 #include "run/procesar.h"
 #include "sheet/fallo.h"
 #include "sheet/hoja_de_prueba.h"
@@ -24,9 +22,19 @@ namespace kestravo {
 namespace {
 
 namespace fs = std::filesystem;
+using test::archivos_en;
 using test::Aviso;
 using test::AvisosGrabados;
 using test::Cell;
+using test::Celdas;
+using test::con;
+using test::entero;
+using test::fecha;
+using test::leer_archivo;
+using test::real;
+using test::separadores;
+using test::sin;
+using test::texto;
 
 // The headers of the sales template, in its order.
 const std::vector<std::string> kPlantilla = {
@@ -50,15 +58,6 @@ constexpr const char* kRazonSocial = "MI EMPRESA S.A.C.";
 constexpr const char* kSinFilas =
     "La hoja de ventas no tiene filas de datos: solo hay encabezados, no hay comprobantes que "
     "convertir.";
-
-using Celdas = std::vector<std::pair<std::string, ValorCelda>>;
-
-ValorCelda texto(std::string_view t) { return ValorCelda::texto(t); }
-ValorCelda entero(std::int64_t n) { return ValorCelda::entero(n); }
-ValorCelda real(double x) { return ValorCelda::real(x); }
-ValorCelda fecha(int anio, unsigned mes, unsigned dia, int hora = 0, int minuto = 0) {
-    return ValorCelda::fecha(fecha_hora(anio, mes, dia, hora, minuto));
-}
 
 // An invoice in soles: the amounts of an ordinary sale.
 Celdas fila_tipica() {
@@ -106,50 +105,11 @@ Celdas nota_de_credito() {
             {"NUMERO REF CP", entero(123)}};
 }
 
-// `base` with the cells of `cambios` replaced or added.
-Celdas con(Celdas base, const Celdas& cambios) {
-    for (const auto& [columna, valor] : cambios) {
-        auto it = std::find_if(base.begin(), base.end(),
-                               [&](const auto& celda) { return celda.first == columna; });
-        if (it != base.end()) {
-            it->second = valor;
-        } else {
-            base.emplace_back(columna, valor);
-        }
-    }
-    return base;
-}
-
-std::vector<std::string> sin(std::vector<std::string> columnas,
-                             const std::vector<std::string>& quitar) {
-    std::erase_if(columnas, [&](const std::string& c) {
-        return std::find(quitar.begin(), quitar.end(), c) != quitar.end();
-    });
-    return columnas;
-}
-
-// The sheet as the job hands it to the conversion: the columns `columnas`, one data row
-// per element of `filas` (cells not named stay empty; cells of a column the sheet lacks are
-// left out), the taxpayer's data stamped on every row and every empty value turned into
-// the empty text.
+// The sheet as the job hands it to the conversion for RUC 20123456789 and period 202403.
 Hoja hoja_sellada(const std::vector<std::string>& columnas, const std::vector<Celdas>& filas,
                   std::string_view razon_social = kRazonSocial) {
-    Hoja hoja(std::vector<std::string>{}, std::vector<CellColumn>{}, filas.size(), TextStore{});
-    for (const std::string& c : columnas) hoja.asegurar_columna(c);
-    for (std::size_t i = 0; i < filas.size(); ++i) {
-        for (const auto& [columna, valor] : filas[i]) {
-            if (const auto j = hoja.indice(columna)) hoja.fijar_celda(i, *j, valor);
-        }
-    }
-    hoja.fijar_columna("PERIODO", ValorCelda::texto("202403"));
-    hoja.fijar_columna("RUC", ValorCelda::texto("20123456789"));
-    hoja.fijar_columna("RAZON SOCIAL EMISOR", ValorCelda::texto(razon_social));
-    rellenar_vacios(hoja, ValorCelda::texto(""));
-    return hoja;
-}
-
-std::size_t separadores(std::string_view linea) {
-    return static_cast<std::size_t>(std::count(linea.begin(), linea.end(), '|'));
+    return test::hoja_sellada(
+        columnas, filas, {.ruc = "20123456789", .periodo = "202403", .razon_social = razon_social});
 }
 
 // ---- One row, one record line ----
@@ -784,18 +744,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& caso) { return std::string(caso.param.nombre); });
 
 // ---- Through the job: a workbook on disk ----
-
-std::string leer_archivo(const fs::path& ruta) {
-    std::ifstream in(ruta, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> archivos_en(const fs::path& carpeta) {
-    std::vector<std::string> nombres;
-    for (const auto& e : fs::directory_iterator(carpeta)) nombres.push_back(e.path().filename());
-    std::sort(nombres.begin(), nombres.end());
-    return nombres;
-}
 
 std::vector<Cell> encabezados(const std::vector<std::string>& nombres) {
     return std::vector<Cell>(nombres.begin(), nombres.end());

@@ -1,18 +1,16 @@
 // A blank template, filled in and converted under its own register kind.
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "registers/archivos_escritos.h"
 #include "registers/avisos_grabados.h"
 #include "run/escribir_plantilla.h"
 #include "run/procesar.h"
@@ -27,37 +25,11 @@ namespace fs = std::filesystem;
 using test::Aviso;
 using test::AvisosGrabados;
 using test::Cell;
+using test::entradas_zip;
+using test::leer_archivo;
 
 // One filled row: the cell under each header; headers not named stay empty.
 using FilaLlena = std::map<std::string, Cell>;
-
-std::string leer_archivo(const fs::path& ruta) {
-    std::ifstream in(ruta, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every entry of the ZIP archive at `ruta` as (name, inflated bytes).
-std::vector<std::pair<std::string, std::string>> entradas_zip(const fs::path& ruta) {
-    int error = 0;
-    zip_t* zip = zip_open(ruta.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (zip == nullptr) {
-        ADD_FAILURE() << "no se pudo abrir " << ruta << " (libzip " << error << ")";
-        return {};
-    }
-    std::vector<std::pair<std::string, std::string>> entradas;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st);
-        std::string bytes(st.size, '\0');
-        if (zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0)) {
-            zip_fread(f, bytes.data(), st.size);
-            zip_fclose(f);
-        }
-        entradas.emplace_back(st.name, std::move(bytes));
-    }
-    zip_close(zip);
-    return entradas;
-}
 
 struct CasoIdaYVuelta {
     const char* nombre;
