@@ -663,12 +663,14 @@ struct FastXmlTokenizer::Impl {
             q = read_attribute(q, e);
             if (q == nullptr) return nullptr;
         }
+        if (static_cast<std::size_t>(q - p) > kMaxXmlTagBytes) fail(p, "una etiqueta de más de 1 MiB");
         for (const Decoded& d : decoded) {
             attributes[d.attribute].value = std::string_view(scratch.data() + d.offset, d.size);
         }
         check_duplicates(p);
         for (XmlAttribute& a : attributes) a.name = local_name(a.name);
         if (place != Place::content) place = empty ? Place::epilog : Place::content;
+        if (!empty && open_sizes.size() >= kMaxXmlDepth) fail(p, "más de 1000 elementos anidados");
         if (!empty) push_open(name);
         handler.start_element(local_name(name), attributes);
         if (empty) handler.end_element(local_name(name));
@@ -975,6 +977,7 @@ void FastXmlTokenizer::feed(const char* data, std::size_t size, bool last) {
     // doubles each round, so a long token costs linear time; once the cut token is
     // consumed, reading moves to the piece itself.
     while (!s.carry.empty()) {
+        if (s.carry.size() > kMaxXmlTagBytes) s.fail(s.carry.data(), "una etiqueta de más de 1 MiB");
         const std::size_t old = s.carry.size();
         const std::size_t take =
             std::min(static_cast<std::size_t>(e - p), std::max<std::size_t>(old, 64));
@@ -996,6 +999,7 @@ void FastXmlTokenizer::feed(const char* data, std::size_t size, bool last) {
     const char* stop = s.parse(p, e, last);
     s.consumed.advance(p, stop);
     s.carry.assign(stop, e);
+    if (s.carry.size() > kMaxXmlTagBytes) s.fail(s.carry.data(), "una etiqueta de más de 1 MiB");
     if (last) s.finish(e);
 }
 

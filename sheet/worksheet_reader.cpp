@@ -45,6 +45,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A value quoted in a description, cut short: a hostile cell may hold megabytes.
+std::string cita(std::string_view valor) {
+    constexpr std::size_t kLargo = 40;
+    std::string c(1, '\'');
+    if (valor.size() <= kLargo) return c.append(valor).append(1, '\'');
+    std::size_t corte = kLargo;
+    while (corte > 0 && (static_cast<unsigned char>(valor[corte]) & 0xC0) == 0x80) --corte;
+    c.append(valor.substr(0, corte)).append("…' (");
+    return c.append(std::to_string(valor.size())).append(" caracteres)");
+}
+
 template <typename Int>
 bool parse_unsigned(std::string_view text, Int& value) {
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -127,7 +138,7 @@ private:
     void start_row(std::span<const XmlAttribute> attrs) {
         const std::string_view r = attribute(attrs, "r");
         std::size_t row = row_ + 1;
-        if (!r.empty() && !parse_unsigned(r, row)) fail("número de fila no válido '" + std::string(r) + "'");
+        if (!r.empty() && !parse_unsigned(r, row)) fail("número de fila no válido " + cita(r));
         if (row == 0 || row > kMaxRows) {
             fail("la fila " + std::to_string(row) + " está fuera de los límites de una hoja de Excel");
         }
@@ -178,7 +189,7 @@ private:
         const bool digits_only = std::all_of(ref.begin() + static_cast<std::ptrdiff_t>(i), ref.end(),
                                              [](char c) { return c >= '0' && c <= '9'; });
         if (i == 0 || !digits_only) {
-            fail("referencia de celda no válida '" + std::string(ref) + "' en la fila " +
+            fail("referencia de celda no válida " + cita(ref) + " en la fila " +
                  std::to_string(row_));
         }
         return column - 1;  // beyond XFD when too large; the caller refuses it
@@ -203,7 +214,7 @@ private:
         std::size_t index = 0;
         if (!parse_unsigned(std::string_view(value_), index) ||
             index >= ctx_.shared_strings.size()) {
-            fail(where() + " usa el texto compartido '" + value_ + "', que no existe");
+            fail(where() + " usa el texto compartido " + cita(value_) + ", que no existe");
         }
         const auto& sst = ctx_.shared_strings;
         if (sst.is_blank(index)) return blank();
@@ -233,7 +244,7 @@ private:
         const char* last = first + value_.size();
         const auto [ptr, ec] = std::from_chars(first, last, x);
         if (ec != std::errc() || ptr != last || !std::isfinite(x)) {
-            fail(where() + " tiene un número no válido '" + value_ + "'");
+            fail(where() + " tiene un número no válido " + cita(value_));
         }
         if (ctx_.date_formats.is_date(style_)) {
             if (const auto fecha = fecha_de_serial(x, ctx_.date1904)) {

@@ -39,7 +39,8 @@ struct XmlTokenizer::Impl {
     std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter> parser;
     std::vector<XmlAttribute> attributes;
     std::exception_ptr failure;  // raised inside a callback, rethrown after XML_Parse
-    std::string refusal;         // our own reason to stop (document type declaration)
+    std::string refusal;         // our own reason to stop (document type declaration, bounds)
+    std::size_t depth = 0;
 
     explicit Impl(XmlHandler& h) : handler(h), parser(XML_ParserCreate(nullptr)) {
         if (!parser) throw std::bad_alloc();
@@ -52,6 +53,11 @@ struct XmlTokenizer::Impl {
     }
 
     void stop() { XML_StopParser(parser.get(), XML_FALSE); }
+
+    void refuse(std::string reason) {
+        if (refusal.empty()) refusal = std::move(reason);
+        stop();
+    }
 
     template <typename F>
     static void guarded(void* user_data, F&& f) {
@@ -67,16 +73,23 @@ struct XmlTokenizer::Impl {
 
     static void XMLCALL on_start(void* ud, const XML_Char* name, const XML_Char** atts) {
         guarded(ud, [&](Impl& self) {
+            if (++self.depth > kMaxXmlDepth) return self.refuse("más de 1000 elementos anidados");
             self.attributes.clear();
             for (const XML_Char** a = atts; a[0] != nullptr; a += 2) {
                 self.attributes.push_back({local_name(a[0]), std::string_view(a[1])});
+                if (self.attributes.back().value.size() > kMaxXmlTagBytes) {
+                    return self.refuse("una etiqueta de más de 1 MiB");
+                }
             }
             self.handler.start_element(local_name(name), self.attributes);
         });
     }
 
     static void XMLCALL on_end(void* ud, const XML_Char* name) {
-        guarded(ud, [&](Impl& self) { self.handler.end_element(local_name(name)); });
+        guarded(ud, [&](Impl& self) {
+            --self.depth;
+            self.handler.end_element(local_name(name));
+        });
     }
 
     static void XMLCALL on_text(void* ud, const XML_Char* s, int len) {

@@ -27,6 +27,11 @@ public:
     virtual void text(std::string_view data) = 0;
 };
 
+// Bounds no workbook part comes near, so a hostile part is refused before it costs
+// quadratic time or unbounded memory: elements open at once, and bytes in one tag.
+inline constexpr std::size_t kMaxXmlDepth = 1000;
+inline constexpr std::size_t kMaxXmlTagBytes = std::size_t{1} << 20;
+
 // The value of attribute `name`, or an empty view when absent.
 std::string_view attribute(std::span<const XmlAttribute> attributes, std::string_view name);
 bool has_attribute(std::span<const XmlAttribute> attributes, std::string_view name);

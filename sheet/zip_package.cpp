@@ -102,12 +102,24 @@ void ZipPackage::read_part(std::string_view name, std::size_t chunk_size,
         throw Fallo(TipoFallo::error_lectura,
                     "No se pudo leer " + where() + ": " + zip_reason(zip_get_error(archive_)) + ".");
     }
+    // The declared size is the one bound known before inflating: a part that inflates past
+    // it is damaged or hostile (a small file posing as gigabytes), and is refused.
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    const bool declared = zip_stat_index(archive_, *index, 0, &stat) == 0 &&
+                          (stat.valid & ZIP_STAT_SIZE) != 0;
+    std::uint64_t delivered = 0;
     const auto read = [&](char* buffer, std::size_t capacity) {
         const zip_int64_t n = zip_fread(file.get(), buffer, capacity);
         if (n < 0) {
             throw Fallo(TipoFallo::error_lectura, "No se pudo leer " + where() + ": " +
                                                       zip_reason(zip_file_get_error(file.get())) +
                                                       ".");
+        }
+        delivered += static_cast<std::uint64_t>(n);
+        if (declared && delivered > stat.size) {
+            throw Fallo(TipoFallo::error_lectura,
+                        "No se pudo leer " + where() + ": ocupa más de lo que declara el archivo ZIP.");
         }
         return static_cast<std::size_t>(n);
     };

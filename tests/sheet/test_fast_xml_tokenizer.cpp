@@ -599,13 +599,32 @@ TEST(FastXmlPieces, EmptyPiecesChangeNothing) {
     EXPECT_EQ(recorder.events(), R"(<a b="1">"x&y"</a>)");
 }
 
+// Nesting up to the bound reads the same in both; one level more is refused by both,
+// so a hostile part cannot make the open-element stack grow without end.
 TEST(FastXmlPieces, DeepNesting) {
-    std::string xml;
-    for (int i = 0; i < 10'000; ++i) xml += "<e" + std::to_string(i % 7) + ">";
-    for (int i = 9'999; i >= 0; --i) xml += "</e" + std::to_string(i % 7) + ">";
-    const Outcome expected = tokenize<XmlTokenizer>(xml);
+    const auto anidado = [](std::size_t niveles) {
+        std::string xml;
+        for (std::size_t i = 0; i < niveles; ++i) xml += "<e" + std::to_string(i % 7) + ">";
+        for (std::size_t i = niveles; i-- > 0;) xml += "</e" + std::to_string(i % 7) + ">";
+        return xml;
+    };
+    const Outcome expected = tokenize<XmlTokenizer>(anidado(kMaxXmlDepth));
     ASSERT_EQ(expected.error, std::nullopt);
-    EXPECT_EQ(tokenize<FastXmlTokenizer>(xml).events, expected.events);
+    EXPECT_EQ(tokenize<FastXmlTokenizer>(anidado(kMaxXmlDepth)).events, expected.events);
+    for (const auto& error : {tokenize<XmlTokenizer>(anidado(kMaxXmlDepth + 1)).error,
+                              tokenize<FastXmlTokenizer>(anidado(kMaxXmlDepth + 1)).error}) {
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find("más de 1000 elementos anidados"), std::string::npos) << *error;
+    }
+}
+
+// A tag is bounded too: a megabyte-long attribute is refused by both tokenizers.
+TEST(FastXmlPieces, TagTooLong) {
+    const std::string xml = "<a v=\"" + std::string(kMaxXmlTagBytes + 10, 'y') + "\"/>";
+    for (const auto& error : {tokenize<XmlTokenizer>(xml).error, tokenize<FastXmlTokenizer>(xml).error}) {
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find("una etiqueta de más de 1 MiB"), std::string::npos) << *error;
+    }
 }
 
 // Many attributes take the sorted duplicate check instead of the pairwise one.
