@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/xml_texto.h"
+
 namespace kestravo {
 
 namespace {
@@ -107,24 +109,6 @@ bool non_ascii_name_char(char32_t c) {
 bool allowed_code_point(std::uint32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-void append_utf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 // Names are short: a plain loop beats a call to memchr or memcmp.
@@ -570,7 +554,7 @@ struct FastXmlTokenizer::Impl {
             }
             if (q == digits || *q != ';') fail(p, "referencia de carácter mal formada");
             if (!allowed_code_point(value)) fail(p, "referencia a un carácter no permitido en XML");
-            append_utf8(out, value);
+            agregar_utf8(out, static_cast<char32_t>(value));
             return q + 1;
         }
         if (!in(q, name_start) && byte(q) < 0x80) fail(p, "'&' que no inicia una referencia");
