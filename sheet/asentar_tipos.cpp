@@ -31,8 +31,19 @@ ValorCelda numero(double x) {
 
 double real(std::uint64_t payload) { return std::bit_cast<double>(payload); }
 
+// A uniform column is settled through its one value: every cell gets what its first gets.
 void poner(CellColumn& c, std::size_t i, const ValorCelda& v, TextStore::Id id = 0) {
-    c.set(i, v.tipo(), payload_de(v, id));
+    if (c.uniform()) {
+        c.fill(v.tipo(), payload_de(v, id));
+    } else {
+        c.set(i, v.tipo(), payload_de(v, id));
+    }
+}
+
+// The cells that settling must visit: one for a uniform column, however long. A sheet
+// formatted out to XFD has thousands of uniform columns, each as long as the sheet.
+std::size_t distintas(const CellColumn& c) {
+    return c.uniform() ? std::min<std::size_t>(c.size(), 1) : c.size();
 }
 
 std::string nombre_de_encabezado(const HeaderCell& celda, std::size_t posicion) {
@@ -47,7 +58,7 @@ std::string nombre_de_encabezado(const HeaderCell& celda, std::size_t posicion) 
 
 void como_texto(CellColumn& c, TextStore& textos) {
     std::string texto;
-    for (std::size_t i = 0; i < c.size(); ++i) {
+    for (std::size_t i = 0; i < distintas(c); ++i) {
         const ValorCelda v = valor_de(c.kind(i), c.payload(i), textos);
         if (v.es(Tipo::vacio) || v.es(Tipo::texto)) continue;
         texto.clear();
@@ -60,7 +71,7 @@ void asentar_columna(CellColumn& c, const TextStore& textos) {
     bool numerica = true;
     bool todos_enteros = true;
     bool hay_vacios = false;
-    for (std::size_t i = 0; i < c.size() && numerica; ++i) {
+    for (std::size_t i = 0; i < distintas(c) && numerica; ++i) {
         switch (c.kind(i)) {
             case Tipo::vacio: hay_vacios = true; break;
             case Tipo::real:
@@ -76,7 +87,7 @@ void asentar_columna(CellColumn& c, const TextStore& textos) {
         }
     }
     const bool enteros = numerica && todos_enteros && !hay_vacios;
-    for (std::size_t i = 0; i < c.size(); ++i) {
+    for (std::size_t i = 0; i < distintas(c); ++i) {
         if (c.kind(i) == Tipo::real) {
             const double x = real(c.payload(i));
             if (!numerica || enteros) poner(c, i, numero(x));

@@ -4,6 +4,8 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <map>
 #include <stdexcept>
 
 #include "sheet/fallo.h"
@@ -116,9 +118,8 @@ public:
     void finish() {
         grid_.rows = last_content_row_;
         grid_.width = content_width_;
-        for (const auto& [row, width] : blank_rows_) {
-            if (row <= last_content_row_) grid_.width = std::max(grid_.width, width);
-        }
+        const auto last = blank_rows_.upper_bound(last_content_row_);
+        if (last != blank_rows_.begin()) grid_.width = std::max(grid_.width, std::prev(last)->second);
         if (grid_.rows == 0) grid_.width = 0;
     }
 
@@ -156,8 +157,18 @@ private:
             last_content_row_ = std::max(last_content_row_, row_);
             content_width_ = std::max(content_width_, row_width_);
         } else if (row_width_ > 0) {
-            blank_rows_.emplace_back(row_, row_width_);
+            note_blank_row(row_, row_width_);
         }
+    }
+
+    // Keeps only rows that could widen the sheet: none at or above them is as wide. Widths
+    // then grow with the row, so at most 16384 entries stay, however often a hostile
+    // sheet repeats a row of stored blanks.
+    void note_blank_row(std::size_t row, std::size_t width) {
+        auto at = blank_rows_.upper_bound(row);
+        if (at != blank_rows_.begin() && std::prev(at)->second >= width) return;
+        while (at != blank_rows_.end() && at->second <= width) at = blank_rows_.erase(at);
+        blank_rows_[row] = width;
     }
 
     void start_cell(std::span<const XmlAttribute> attrs) {
@@ -345,7 +356,7 @@ private:
     std::size_t last_content_row_ = 0;
     std::size_t content_width_ = 0;
     std::size_t cells_ = 0;  // cells of dense columns
-    std::vector<std::pair<std::size_t, std::size_t>> blank_rows_;  // rows with stored blanks only
+    std::map<std::size_t, std::size_t> blank_rows_;  // row -> width, of rows with stored blanks only
 };
 
 }  // namespace

@@ -700,6 +700,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFlujo{"AtributoDeVeinteMegasEnLatin1",
                   kLatin1 + kHastaA2 + " foo=\"", "y", "", 20'000'000, "\">" + kDesdeA2,
                   "sheet1.xml"},
+        // That tokenizer keeps a comment whole, rescanning it with every piece.
+        CasoFlujo{"ComentarioDeVeinteMegasEnLatin1", kLatin1 + kEncabezadoDeHoja + "<!--", "y", "",
+                  20'000'000, "-->" + kFinDeHoja, "sheet1.xml"},
         CasoFlujo{"DiezMillonesDeNiveles", kUtf8 + kHastaA2 + ">", "<x>", "</x>", 10'000'000,
                   kDesdeA2, "sheet1.xml"}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
