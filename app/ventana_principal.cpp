@@ -51,6 +51,15 @@ QLineEdit* campo(QWidget* padre, int ancho_caracteres) {
     return e;
 }
 
+// A field sits 5 px inside its grid cell on every side: the grid holds the
+// margin box, not the field.
+QHBoxLayout* con_margen(QWidget* hijo) {
+    auto* caja = new QHBoxLayout;
+    caja->setContentsMargins(5, 5, 5, 5);
+    caja->addWidget(hijo);
+    return caja;
+}
+
 std::string texto(const QLineEdit* e) { return e->text().toStdString(); }
 
 }  // namespace
@@ -136,24 +145,15 @@ void VentanaPrincipal::construir() {
     rejilla->setVerticalSpacing(0);
     rejilla->addWidget(new QLabel("RUC:", frame_emisor), 0, 0, Qt::AlignLeft);
     entry_ruc = campo(frame_emisor, 15);
-    auto* caja_ruc = new QHBoxLayout;
-    caja_ruc->setContentsMargins(5, 5, 5, 5);
-    caja_ruc->addWidget(entry_ruc);
-    rejilla->addLayout(caja_ruc, 0, 1, Qt::AlignLeft);
+    rejilla->addLayout(con_margen(entry_ruc), 0, 1, Qt::AlignLeft);
     auto* lbl_periodo = new QLabel("PERIODO (AAAAMM):", frame_emisor);
     lbl_periodo->setContentsMargins(15, 0, 0, 0);
     rejilla->addWidget(lbl_periodo, 0, 2, Qt::AlignLeft);
     entry_periodo = campo(frame_emisor, 12);
-    auto* caja_periodo = new QHBoxLayout;
-    caja_periodo->setContentsMargins(5, 5, 5, 5);
-    caja_periodo->addWidget(entry_periodo);
-    rejilla->addLayout(caja_periodo, 0, 3, Qt::AlignHCenter);
+    rejilla->addLayout(con_margen(entry_periodo), 0, 3, Qt::AlignHCenter);
     rejilla->addWidget(new QLabel("RAZÓN SOCIAL:", frame_emisor), 1, 0, Qt::AlignLeft);
     entry_razon = campo(frame_emisor, 55);
-    auto* caja_razon = new QHBoxLayout;
-    caja_razon->setContentsMargins(5, 5, 5, 5);
-    caja_razon->addWidget(entry_razon);
-    rejilla->addLayout(caja_razon, 1, 1, 1, 3, Qt::AlignLeft);
+    rejilla->addLayout(con_margen(entry_razon), 1, 1, 1, 3, Qt::AlignLeft);
     // No row or column stretches: the grid keeps its natural size at the top left.
     rejilla->setColumnStretch(4, 1);
     rejilla->setRowStretch(2, 1);

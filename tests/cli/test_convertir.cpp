@@ -2,17 +2,15 @@
 // and what it leaves on standard output, standard error and disk.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "registers/libro_de_compras.h"
+#include "support/convertidor.h"
 #include "support/temp_dir.h"
 
 namespace kestravo {
@@ -27,38 +25,11 @@ using test::leer_archivo;
 constexpr const char* kTxt = "LE2012345678920260300080400021112.TXT";
 constexpr const char* kZip = "LE2012345678920260300080400021112.zip";
 
-std::string entre_comillas(std::string_view arg) {
-    std::string q = "'";
-    for (const char c : arg) {
-        if (c == '\'') {
-            q += "'\\''";
-        } else {
-            q += c;
-        }
-    }
-    return q + "'";
-}
+using Salida = test::SalidaConvertidor;
 
-struct Salida {
-    int estado = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the converter with `args`, its standard output and error caught in files of
-// `consola`.
+// The converter run with `args`, its standard output and error caught in `consola`.
 Salida ejecutar(const test::TempDir& consola, const std::vector<std::string>& args) {
-    std::string comando = entre_comillas(KESTRAVO_CONVERT_BIN);
-    for (const std::string& a : args) comando.append(1, ' ').append(entre_comillas(a));
-    comando.append(" >").append(entre_comillas(consola.file("out").string()));
-    comando.append(" 2>").append(entre_comillas(consola.file("err").string()));
-    comando.append(" </dev/null");
-    const int estado = std::system(comando.c_str());
-    Salida s;
-    s.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    s.out = leer_archivo(consola.file("out"));
-    s.err = leer_archivo(consola.file("err"));
-    return s;
+    return test::ejecutar_convertidor(args, consola.path());
 }
 
 class Convertir : public testing::Test {

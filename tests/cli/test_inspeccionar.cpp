@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/convertidor.h"
 #include "support/temp_dir.h"
 #include "support/xlsx_builder.h"
 
@@ -15,36 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Salida {
-    int estado;
-    std::string out;
-    std::string err;
-};
+using Salida = test::SalidaConvertidor;
 
-std::string leer(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::string entre_comillas(const std::string& s) {
-    std::string r = "'";
-    for (char c : s) {
-        if (c == '\'') r.append("'\\''");
-        else r.push_back(c);
-    }
-    return r.append(1, '\'');
-}
-
-Salida inspeccionar(const test::TempDir& dir, const std::vector<std::string>& args) {
-    std::string comando = entre_comillas(KESTRAVO_CONVERT_BIN);
-    comando.append(" inspeccionar");
-    for (const std::string& a : args) comando.append(1, ' ').append(entre_comillas(a));
-    comando.append(" >").append(entre_comillas(dir.file("out").string()));
-    comando.append(" 2>").append(entre_comillas(dir.file("err").string()));
-    const int estado = std::system(comando.c_str());
-    return {WEXITSTATUS(estado), leer(dir.file("out")), leer(dir.file("err"))};
+Salida inspeccionar(const test::TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), "inspeccionar");
+    return test::ejecutar_convertidor(args, dir.path() / "capturas");
 }
 
 TEST(ComandoInspeccionar, ColumnasYValoresEnLineasJson) {

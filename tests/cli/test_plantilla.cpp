@@ -1,69 +1,24 @@
 // kestravo-convert plantilla, run as a separate process.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "sheet/leer_hoja.h"
+#include "support/convertidor.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace kestravo {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Salida {
-    int estado = -1;  // the exit status; -1 when the program did not exit normally
-    std::string out;
-    std::string err;
-};
-
-std::string leer_archivo(const fs::path& ruta) {
-    std::ifstream in(ruta, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs the converter with `args`, its standard output and error caught in files under
-// `capturas` (a folder apart from the templates, so they never mix with its outputs).
-Salida ejecutar_convertidor(const std::vector<std::string>& args, const fs::path& capturas) {
-    fs::create_directories(capturas);
-    const fs::path out = capturas / "stdout.txt";
-    const fs::path err = capturas / "stderr.txt";
-    std::vector<std::string> todos = {KESTRAVO_CONVERT_BIN};
-    todos.insert(todos.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : todos) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t acciones;
-    posix_spawn_file_actions_init(&acciones);
-    posix_spawn_file_actions_addopen(&acciones, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&acciones, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int r = posix_spawn(&pid, argv[0], &acciones, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&acciones);
-    Salida s;
-    if (r != 0) {
-        ADD_FAILURE() << "no se pudo ejecutar " << argv[0];
-        return s;
-    }
-    int estado = 0;
-    waitpid(pid, &estado, 0);
-    if (WIFEXITED(estado)) s.estado = WEXITSTATUS(estado);
-    s.out = leer_archivo(out);
-    s.err = leer_archivo(err);
-    return s;
-}
+using Salida = test::SalidaConvertidor;
+using test::ejecutar_convertidor;
 
 class ComandoPlantilla : public testing::Test {
 protected:
