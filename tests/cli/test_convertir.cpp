@@ -50,14 +50,7 @@ protected:
         return ruta;
     }
 
-    std::vector<std::string> archivos() const {
-        std::vector<std::string> nombres;
-        for (const auto& e : fs::directory_iterator(dir_.path())) {
-            nombres.push_back(e.path().filename().string());
-        }
-        std::sort(nombres.begin(), nombres.end());
-        return nombres;
-    }
+    std::vector<std::string> archivos() const { return test::archivos_en(dir_.path()); }
 
     test::TempDir dir_;
     test::TempDir consola_;

@@ -5,21 +5,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <iterator>
+#include "registers/archivos_escritos.h"
 
 extern char** environ;
 
 namespace kestravo::test {
-
-namespace {
-
-std::string contenido(const std::filesystem::path& ruta) {
-    std::ifstream in(ruta, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
 
 SalidaConvertidor ejecutar_convertidor(const std::vector<std::string>& args,
                                        const std::filesystem::path& capturas) {
@@ -48,8 +38,8 @@ SalidaConvertidor ejecutar_convertidor(const std::vector<std::string>& args,
     int estado = 0;
     waitpid(pid, &estado, 0);
     if (WIFEXITED(estado)) s.estado = WEXITSTATUS(estado);
-    s.out = contenido(out);
-    s.err = contenido(err);
+    s.out = leer_archivo(out);
+    s.err = leer_archivo(err);
     return s;
 }
 
