@@ -7,20 +7,14 @@
 #include <vector>
 
 #include "registers/archivos_escritos.h"
+#include "registers/encabezados_de_plantilla.h"
 #include "registers/hojas_de_registro.h"
 #include "support/xlsx_builder.h"
 
 namespace kestravo::test {
 
-// Purchases workbooks for tests: the template's headers and rows given by column name.
-
-inline const std::vector<std::string> kPlantillaCompras = {
-    "FECHA EMISION", "FECHA VTO",         "TIPO CP",           "SERIE CP",
-    "DUA",           "NUMERO CP",         "TIPO DOC.",         "NUMERO DOC.",
-    "RAZON SOCIAL",  "BASE IMPONIBLE",    "IGV",               "VALOR ADQ. NO GRAV.",
-    "OTROS",         "IMPORTE TOTAL",     "NUMERO DETRACCION", "FECHA EMISION DETRACCION",
-    "TIPO CAMBIO",   "FECHA REF. CP",     "TIPO REF. CP",      "SERIE REF.",
-    "NUMERO REF."};
+// Purchases workbooks for tests: rows given by column name under the template's headers
+// (encabezados_de_plantilla.h).
 
 // One row of cells by column name; `con` (hojas_de_registro.h) changes a copy of one.
 using CeldasLibro = std::vector<std::pair<std::string, Cell>>;

@@ -8,6 +8,7 @@
 
 #include "registers/avisos_grabados.h"
 #include "registers/diseno_registro.h"
+#include "registers/encabezados_de_plantilla.h"
 #include "registers/hojas_de_registro.h"
 #include "sheet/fallo.h"
 #include "sheet/hoja_de_prueba.h"
@@ -25,14 +26,7 @@ using test::real;
 using test::sin;
 using test::texto;
 
-// The headers of the purchases template, in its order.
-const std::vector<std::string> kPlantilla = {
-    "FECHA EMISION", "FECHA VTO",         "TIPO CP",        "SERIE CP",
-    "DUA",           "NUMERO CP",         "TIPO DOC.",      "NUMERO DOC.",
-    "RAZON SOCIAL",  "BASE IMPONIBLE",    "IGV",            "VALOR ADQ. NO GRAV.",
-    "OTROS",         "IMPORTE TOTAL",     "NUMERO DETRACCION", "FECHA EMISION DETRACCION",
-    "TIPO CAMBIO",   "FECHA REF. CP",     "TIPO REF. CP",   "SERIE REF.",
-    "NUMERO REF."};
+const std::vector<std::string>& kPlantilla = test::kPlantillaCompras;
 
 // The ten columns the preparation cannot do without.
 const std::vector<std::string> kRequeridas = {

@@ -12,6 +12,7 @@
 #include "registers/archivos_escritos.h"
 #include "registers/avisos_grabados.h"
 #include "registers/diseno_registro.h"
+#include "registers/encabezados_de_plantilla.h"
 #include "registers/hojas_de_registro.h"
 #include "run/procesar.h"
 #include "sheet/fallo.h"
@@ -38,39 +39,7 @@ using test::separadores;
 using test::sin;
 using test::texto;
 
-// The headers of the non-domiciled template, in its order.
-const std::vector<std::string> kPlantilla = {"PERIODO",
-                                             "FECHA DE EMISION",
-                                             "TIPO CP",
-                                             "SERIE CP",
-                                             "NUMERO CP",
-                                             "VALOR DE LAS ADQUISICIONES",
-                                             "OTROS CONCEPTOS",
-                                             "IMPORTE TOTAL",
-                                             "TIPO CP CF",
-                                             "SERIE CP CF",
-                                             "DSI",
-                                             "NUMERO CP CF",
-                                             "MONTO RETENCION IGV",
-                                             "TIPO DE CAMBIO",
-                                             "PAIS DE RESIDENCIA",
-                                             "APELLIDOS Y NOMBRES",
-                                             "DOMICILIO",
-                                             "DOCUMENTO DE IDENTIFICACION",
-                                             "DOCUMENTO DE IDENTIFICACION FISCAL",
-                                             "RAZON SOCIAL DEL BENEFICIARIO",
-                                             "PAIS DEL BENEFICIARIO",
-                                             "VINCULO",
-                                             "RENTA BRUTA",
-                                             "DEDUCCIONES",
-                                             "RENTA NETA",
-                                             "TASA DE RETENCION",
-                                             "IMPUESTO RETENIDO",
-                                             "CONVENIO",
-                                             "EXONERACION",
-                                             "TIPO DE RENTA",
-                                             "MODALIDAD DEL SERVICIO",
-                                             "APLICACION DEL PENULTIMO PARRAFO"};
+const std::vector<std::string>& kPlantilla = test::kPlantillaNoDomiciliados;
 
 const std::vector<std::string> kSoloFecha = {"FECHA DE EMISION"};
 

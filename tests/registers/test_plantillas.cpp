@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "registers/archivos_escritos.h"
+#include "registers/encabezados_de_plantilla.h"
 #include "run/escribir_plantilla.h"
 #include "sheet/fallo.h"
 #include "sheet/leer_hoja.h"
@@ -26,57 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 using Encabezados = std::vector<std::string>;
 
-const Encabezados kCompras = {
-    "FECHA EMISION",  "FECHA VTO",     "TIPO CP",           "SERIE CP",
-    "DUA",            "NUMERO CP",     "TIPO DOC.",         "NUMERO DOC.",
-    "RAZON SOCIAL",   "BASE IMPONIBLE", "IGV",              "VALOR ADQ. NO GRAV.",
-    "OTROS",          "IMPORTE TOTAL", "NUMERO DETRACCION", "FECHA EMISION DETRACCION",
-    "TIPO CAMBIO",    "FECHA REF. CP", "TIPO REF. CP",      "SERIE REF.",
-    "NUMERO REF."};
-
-const Encabezados kVentas = {
-    "FECHA EMISION",       "FECHA VTO",           "TIPO CP",
-    "SERIE CP",            "NUMERO CP",           "TIPO DOC.",
-    "NUMERO DOC.",         "RAZON SOCIAL",        "VALOR FACTURADO EXP.",
-    "BASE IMP OP GRAV",    "DSCTO BASE IMPONIBLE", "IGV",
-    "DSCTO IGV",           "IMPORTE TOTAL OP EX", "IMPORTE TOTAL OP INAF",
-    "ISC",                 "BASE IMP OP GRAV ARROZ", "IMP ARROZ",
-    "ICBPER",              "OTROS",               "IMPORTE TOTAL CP",
-    "MONEDA",              "TIPO CAMBIO",         "FECHA REF CP",
-    "TIPO REF CP",         "SERIE REF CP",        "NUMERO REF CP"};
-
-const Encabezados kNoDomiciliados = {"PERIODO",
-                                     "FECHA DE EMISION",
-                                     "TIPO CP",
-                                     "SERIE CP",
-                                     "NUMERO CP",
-                                     "VALOR DE LAS ADQUISICIONES",
-                                     "OTROS CONCEPTOS",
-                                     "IMPORTE TOTAL",
-                                     "TIPO CP CF",
-                                     "SERIE CP CF",
-                                     "DSI",
-                                     "NUMERO CP CF",
-                                     "MONTO RETENCION IGV",
-                                     "TIPO DE CAMBIO",
-                                     "PAIS DE RESIDENCIA",
-                                     "APELLIDOS Y NOMBRES",
-                                     "DOMICILIO",
-                                     "DOCUMENTO DE IDENTIFICACION",
-                                     "DOCUMENTO DE IDENTIFICACION FISCAL",
-                                     "RAZON SOCIAL DEL BENEFICIARIO",
-                                     "PAIS DEL BENEFICIARIO",
-                                     "VINCULO",
-                                     "RENTA BRUTA",
-                                     "DEDUCCIONES",
-                                     "RENTA NETA",
-                                     "TASA DE RETENCION",
-                                     "IMPUESTO RETENIDO",
-                                     "CONVENIO",
-                                     "EXONERACION",
-                                     "TIPO DE RENTA",
-                                     "MODALIDAD DEL SERVICIO",
-                                     "APLICACION DEL PENULTIMO PARRAFO"};
+const Encabezados& kCompras = test::kPlantillaCompras;
+const Encabezados& kVentas = test::kPlantillaVentas;
+const Encabezados& kNoDomiciliados = test::kPlantillaNoDomiciliados;
 
 // ---- Reading the written package back ----
 

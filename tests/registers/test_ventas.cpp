@@ -11,6 +11,7 @@
 #include "registers/archivos_escritos.h"
 #include "registers/avisos_grabados.h"
 #include "registers/diseno_registro.h"
+#include "registers/encabezados_de_plantilla.h"
 #include "registers/hojas_de_registro.h"
 #include "run/procesar.h"
 #include "sheet/fallo.h"
@@ -36,17 +37,7 @@ using test::separadores;
 using test::sin;
 using test::texto;
 
-// The headers of the sales template, in its order.
-const std::vector<std::string> kPlantilla = {
-    "FECHA EMISION",        "FECHA VTO",        "TIPO CP",
-    "SERIE CP",             "NUMERO CP",        "TIPO DOC.",
-    "NUMERO DOC.",          "RAZON SOCIAL",     "VALOR FACTURADO EXP.",
-    "BASE IMP OP GRAV",     "DSCTO BASE IMPONIBLE", "IGV",
-    "DSCTO IGV",            "IMPORTE TOTAL OP EX",  "IMPORTE TOTAL OP INAF",
-    "ISC",                  "BASE IMP OP GRAV ARROZ", "IMP ARROZ",
-    "ICBPER",               "OTROS",            "IMPORTE TOTAL CP",
-    "MONEDA",               "TIPO CAMBIO",      "FECHA REF CP",
-    "TIPO REF CP",          "SERIE REF CP",     "NUMERO REF CP"};
+const std::vector<std::string>& kPlantilla = test::kPlantillaVentas;
 
 // The columns a sales sheet cannot do without: three dates, the document type and the
 // four amounts of the credit-note adjustment.
