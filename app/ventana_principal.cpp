@@ -154,7 +154,8 @@ void VentanaPrincipal::construir() {
     rejilla->addWidget(new QLabel("RAZÓN SOCIAL:", frame_emisor), 1, 0, Qt::AlignLeft);
     entry_razon = campo(frame_emisor, 55);
     rejilla->addLayout(con_margen(entry_razon), 1, 1, 1, 3, Qt::AlignLeft);
-    // No row or column stretches: the grid keeps its natural size at the top left.
+    // The stretch goes to an empty column and row, so the fields keep their natural size
+    // at the top left.
     rejilla->setColumnStretch(4, 1);
     rejilla->setRowStretch(2, 1);
     apilar_grupo(frame_emisor);
