@@ -1072,12 +1072,17 @@ INSTANTIATE_TEST_SUITE_P(
 // fixtures are small enough to feed one byte at a time as well.
 
 constexpr std::size_t kNiveles = 100000;
-const std::string kAnidado = repeated("<x>", kNiveles) + repeated("</x>", kNiveles);
+
+// Built inside each test: a parameter holds only its recipe, so listing the tests stays
+// instant.
+std::string anidado() {
+    return repeated("<x>", kNiveles) + repeated("</x>", kNiveles);
+}
 
 struct CasoAnidado {
     const char* nombre;
-    std::string filas;
-    std::vector<std::string> cadenas;
+    std::string (*filas)();
+    std::vector<std::string> (*cadenas)();
     const char* parte;  // the part the description names
 };
 
@@ -1091,8 +1096,8 @@ TEST_P(AnidamientoProfundo, SeRechazaNombrandoLaParte) {
     TempDir dir;
     const auto path = dir.file(kArchivo);
     XlsxBuilder libro;
-    libro.rows(GetParam().filas);
-    if (!GetParam().cadenas.empty()) libro.shared_strings(GetParam().cadenas);
+    libro.rows(GetParam().filas());
+    if (GetParam().cadenas != nullptr) libro.shared_strings(GetParam().cadenas());
     libro.write(path);
     expect_refused(path, {GetParam().parte, kArchivo});
 }
@@ -1101,18 +1106,22 @@ INSTANTIATE_TEST_SUITE_P(
     Hostil, AnidamientoProfundo,
     ::testing::Values(
         CasoAnidado{"DentroDeUnaCelda",
-                    under_header(row_xml(2, "<c r=\"A2\">" + kAnidado + "<v>5</v></c>")),
-                    {},
-                    "sheet1.xml"},
+                    [] {
+                        return under_header(
+                            row_xml(2, "<c r=\"A2\">" + anidado() + "<v>5</v></c>"));
+                    },
+                    nullptr, "sheet1.xml"},
         CasoAnidado{"EntreFilas",
-                    row_xml(1, inline_cell("A1", "CUO")) + kAnidado +
-                        row_xml(2, number_cell("A2", "5")),
-                    {},
-                    "sheet1.xml"},
-        CasoAnidado{"DentroDeUnaCadenaCompartida",
-                    row_xml(1, shared_cell("A1", 0)) + row_xml(2, number_cell("A2", "5")),
-                    {"<t>CUO</t>" + kAnidado},
-                    "sharedStrings.xml"}),
+                    [] {
+                        return row_xml(1, inline_cell("A1", "CUO")) + anidado() +
+                               row_xml(2, number_cell("A2", "5"));
+                    },
+                    nullptr, "sheet1.xml"},
+        CasoAnidado{
+            "DentroDeUnaCadenaCompartida",
+            [] { return row_xml(1, shared_cell("A1", 0)) + row_xml(2, number_cell("A2", "5")); },
+            [] { return std::vector<std::string>{"<t>CUO</t>" + anidado()}; },
+            "sharedStrings.xml"}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
 
 // ---------------------------------------------------------------------------------------
@@ -1120,12 +1129,14 @@ INSTANTIATE_TEST_SUITE_P(
 // that quotes no more than a message can show. Fed in the default chunk only: one byte
 // at a time, a tokenizer that rescans an unfinished tag would take hours.
 
-const std::string kDiezMegas(10 * 1000 * 1000, '7');
+std::string diez_megas() {
+    return std::string(10 * 1000 * 1000, '7');
+}
 
 struct CasoValorEnorme {
     const char* nombre;
-    std::string filas;
-    std::string fragmento;
+    std::string (*filas)();
+    const char* fragmento;
 };
 
 void PrintTo(const CasoValorEnorme& caso, std::ostream* os) {
@@ -1139,7 +1150,7 @@ TEST_P(ValorEnorme, SeRechazaConUnaDescripcionCorta) {
     const auto path = dir.file(kArchivo);
     XlsxBuilder()
         .shared_strings({"<t>CUO</t>"})
-        .rows(row_xml(1, shared_cell("A1", 0)) + GetParam().filas)
+        .rows(row_xml(1, shared_cell("A1", 0)) + GetParam().filas())
         .write(path);
     const auto fallo = failure_whole(path);
     ASSERT_TRUE(fallo.has_value());
@@ -1151,16 +1162,22 @@ INSTANTIATE_TEST_SUITE_P(
     Hostil, ValorEnorme,
     ::testing::Values(
         CasoValorEnorme{"ReferenciaDeCeldaEnUnaEtiqueta",
-                        row_xml(2, "<c r=\"A" + kDiezMegas + "\"><v>5</v></c>"), "sheet1.xml"},
+                        [] { return row_xml(2, "<c r=\"A" + diez_megas() + "\"><v>5</v></c>"); },
+                        "sheet1.xml"},
         // Refused as a tag too long or as a row number that is none: either way the
         // description stays short.
         CasoValorEnorme{"NumeroDeFila",
-                        "<row r=\"" + kDiezMegas + "\">" + number_cell("", "5") + "</row>",
+                        [] {
+                            return "<row r=\"" + diez_megas() + "\">" + number_cell("", "5") +
+                                   "</row>";
+                        },
                         kArchivo},
-        CasoValorEnorme{"IndiceCompartido",
-                        row_xml(2, "<c r=\"A2\" t=\"s\"><v>" + kDiezMegas + "</v></c>"),
-                        "texto compartido"},
-        CasoValorEnorme{"Numero", row_xml(2, number_cell("A2", kDiezMegas)), "número no válido"}),
+        CasoValorEnorme{
+            "IndiceCompartido",
+            [] { return row_xml(2, "<c r=\"A2\" t=\"s\"><v>" + diez_megas() + "</v></c>"); },
+            "texto compartido"},
+        CasoValorEnorme{"Numero", [] { return row_xml(2, number_cell("A2", diez_megas())); },
+                        "número no válido"}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
 
 // 16 MiB in one shared string, 500 times what Excel lets a cell hold, arriving in many
