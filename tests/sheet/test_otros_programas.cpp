@@ -14,6 +14,7 @@
 #include "run/procesar.h"
 #include "sheet/renderizado.h"
 #include "support/load_both_ways.h"
+#include "support/rutas_de_prueba.h"
 #include "support/temp_dir.h"
 
 namespace kestravo {
@@ -25,7 +26,7 @@ using test::Aviso;
 using Filas = std::vector<std::vector<std::string>>;
 
 fs::path libro_de_otro_programa(const std::string& archivo) {
-    return fs::path(KESTRAVO_TEST_DATA) / "otros_programas" / archivo;
+    return test::carpeta_de_datos() / "otros_programas" / archivo;
 }
 
 // A value as its kind and, when it has one, its texto_celda: "real 1.0", "vacio".

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include "registers/archivos_escritos.h"
+#include "support/rutas_de_prueba.h"
 
 extern char** environ;
 
@@ -16,7 +17,7 @@ SalidaConvertidor ejecutar_convertidor(const std::vector<std::string>& args,
     std::filesystem::create_directories(capturas);
     const std::filesystem::path out = capturas / "stdout.txt";
     const std::filesystem::path err = capturas / "stderr.txt";
-    std::vector<std::string> todos = {KESTRAVO_CONVERT_BIN};
+    std::vector<std::string> todos = {convertidor_compilado().string()};
     todos.insert(todos.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : todos) argv.push_back(a.data());
