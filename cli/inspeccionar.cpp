@@ -6,6 +6,7 @@
 #include "cli/argumentos.h"
 #include "cli/comandos.h"
 #include "cli/json.h"
+#include "platform/rutas.h"
 #include "sheet/fallo.h"
 #include "sheet/leer_hoja.h"
 #include "sheet/renderizado.h"
@@ -69,7 +70,7 @@ int inspeccionar(const std::vector<std::string_view>& args, std::ostream& out, s
                                                   : "indique un solo libro de Excel.");
     }
     std::error_code ec;
-    if (!std::filesystem::exists(libros.front(), ec)) {
+    if (!std::filesystem::exists(plataforma::ruta_del_sistema(libros.front()), ec)) {
         // A path that names nothing is a wrong command line, as in `convertir`.
         err << "Error: no existe el libro '" << libros.front() << "'.\n";
         return kUsoIncorrecto;

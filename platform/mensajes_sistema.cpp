@@ -1,4 +1,4 @@
-#include "sheet/mensajes_sistema.h"
+#include "platform/mensajes_sistema.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,30 +1,19 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "run/archivo_temporal.h"
+#include "platform/archivo_de_salida.h"
 #include "run/escritura.h"
+#include "run/fallo_de_escritura.h"
 
 namespace kestravo {
 
 std::time_t escribir_txt(const std::string& ruta, std::string_view contenido) {
-    ArchivoTemporal archivo(ruta);
-    const char* p = contenido.data();
-    std::size_t quedan = contenido.size();
-    while (quedan > 0) {
-        const ssize_t n = ::write(archivo.fd(), p, quedan);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            archivo.fallar(errno);
-        }
-        p += n;
-        quedan -= static_cast<std::size_t>(n);
+    try {
+        plataforma::ArchivoDeSalida archivo(ruta);
+        archivo.escribir(contenido);
+        const std::time_t hora = archivo.hora_de_modificacion();
+        archivo.confirmar();  // the destination keeps the time the archive entry takes
+        return hora;
+    } catch (const plataforma::ErrorDeSistema& e) {
+        throw fallo_de_escritura(ruta, e);
     }
-    struct stat estado {};
-    if (::fstat(archivo.fd(), &estado) != 0) archivo.fallar(errno);
-    archivo.confirmar();  // rename keeps the modification time the archive entry takes
-    return estado.st_mtime;
 }
 
 }  // namespace kestravo

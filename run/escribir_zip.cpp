@@ -5,9 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/archivo_de_salida.h"
+#include "platform/mensajes_sistema.h"
 #include "run/escritura.h"
+#include "run/fallo_de_escritura.h"
 #include "sheet/fallo.h"
-#include "sheet/mensajes_sistema.h"
 
 namespace kestravo {
 
@@ -88,31 +90,33 @@ std::string razon(zip_error_t* error) {
 
 }  // namespace
 
+// The archive is built in memory and written like the TXT, so that it keeps the same
+// promises: a destination that a direct write would refuse is refused, and one that exists
+// keeps its mode.
 void escribir_zip(const std::string& ruta, std::string_view nombre_entrada,
                   const Comprimido& comprimido, std::time_t hora) {
-    const auto fallar = [&](const std::string& motivo, bool carpeta_ausente = false) {
-        return Fallo(carpeta_ausente ? TipoFallo::archivo_no_encontrado : TipoFallo::error_lectura,
+    const auto fallar = [&](const std::string& motivo) {
+        return Fallo(TipoFallo::error_lectura,
                      "No se pudo escribir el archivo '" + ruta + "': " + motivo + ".");
     };
     Fuente fuente_datos{comprimido};
     zip_error_init(&fuente_datos.error);
 
-    int codigo = 0;
-    zip_t* archivo = zip_open(ruta.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+    zip_error_t error;
+    zip_error_init(&error);
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> memoria(
+        zip_source_buffer_create(nullptr, 0, 0, &error), &zip_source_free);
+    if (!memoria) throw fallar(razon(&error));
+    zip_source_keep(memoria.get());  // the archive's close must leave the bytes to read
+    zip_t* archivo = zip_open_from_source(memoria.get(), ZIP_TRUNCATE, &error);
     if (archivo == nullptr) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, codigo);
-        const std::string motivo = razon(&error);
-        const bool ausente = zip_error_code_system(&error) == ENOENT;
-        zip_error_fini(&error);
-        throw fallar(motivo, ausente);
+        zip_source_free(memoria.get());  // the reference kept for the archive
+        throw fallar(razon(&error));
     }
-    const auto descartar_y_fallar = [&](zip_error_t* error) {
-        const std::string motivo = razon(error);
-        const bool ausente = zip_error_system_type(error) == ZIP_ET_SYS &&
-                             zip_error_code_system(error) == ENOENT;
+    const auto descartar_y_fallar = [&](zip_error_t* e) {
+        const std::string motivo = razon(e);
         zip_discard(archivo);
-        return fallar(motivo, ausente);
+        return fallar(motivo);
     };
     zip_source_t* fuente = zip_source_function(archivo, fuente_comprimida, &fuente_datos);
     if (fuente == nullptr) throw descartar_y_fallar(zip_get_error(archivo));
@@ -127,6 +131,22 @@ void escribir_zip(const std::string& ruta, std::string_view nombre_entrada,
         throw descartar_y_fallar(zip_get_error(archivo));
     }
     if (zip_close(archivo) != 0) throw descartar_y_fallar(zip_get_error(archivo));
+
+    try {
+        plataforma::ArchivoDeSalida salida(ruta);
+        if (zip_source_open(memoria.get()) != 0) throw fallar(razon(zip_source_error(memoria.get())));
+        std::vector<char> trozo(1 << 20);
+        for (;;) {
+            const zip_int64_t n = zip_source_read(memoria.get(), trozo.data(), trozo.size());
+            if (n < 0) throw fallar(razon(zip_source_error(memoria.get())));
+            if (n == 0) break;
+            salida.escribir(std::string_view(trozo.data(), static_cast<std::size_t>(n)));
+        }
+        zip_source_close(memoria.get());
+        salida.confirmar();
+    } catch (const plataforma::ErrorDeSistema& e) {
+        throw fallo_de_escritura(ruta, e);
+    }
 }
 
 }  // namespace kestravo

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rutas.h"
 #include "run/escritura.h"
 #include "run/rutas_salida.h"
 #include "run/tipos_registro.h"
@@ -31,7 +32,7 @@ void validar(const DatosProceso& d) {
                               "' es incorrecto. Use el formato AAAAMM (ejemplo: 202603).");
     }
     std::error_code ec;
-    if (!std::filesystem::exists(d.archivo_excel, ec)) {
+    if (!std::filesystem::exists(plataforma::ruta_del_sistema(d.archivo_excel), ec)) {
         throw FalloValidacion("No se pudo encontrar el archivo en la ruta:\n" + d.archivo_excel);
     }
 }

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/archivos.h"
+#include "platform/mensajes_sistema.h"
+#include "platform/rutas.h"
 #include "sheet/fallo.h"
-#include "sheet/mensajes_sistema.h"
 
 namespace kestravo {
 
@@ -32,7 +34,7 @@ struct FileCloser {
 
 FormatoArchivo reconocer_formato(const std::string& ruta) {
     std::error_code ec;
-    const auto estado = std::filesystem::status(ruta, ec);
+    const auto estado = std::filesystem::status(plataforma::ruta_del_sistema(ruta), ec);
     if (!std::filesystem::exists(estado)) {
         throw Fallo(TipoFallo::archivo_no_encontrado, "No se encontró el archivo '" + ruta + "'.");
     }
@@ -41,7 +43,7 @@ FormatoArchivo reconocer_formato(const std::string& ruta) {
                     "'" + ruta + "' es una carpeta, no un libro de Excel.");
     }
     errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> archivo(std::fopen(ruta.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> archivo(plataforma::abrir_para_leer(ruta));
     if (!archivo) {
         const int codigo = errno;
         if (codigo == ENOENT) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sheet/fallo.h"
-#include "sheet/mensajes_sistema.h"
+#include "platform/mensajes_sistema.h"
 #include "sheet/read_ahead.h"
 
 namespace kestravo {

@@ -28,8 +28,9 @@ constexpr const char* kZip = "LE2012345678920260300080400021112.zip";
 using Salida = test::SalidaConvertidor;
 
 // The converter run with `args`, its standard output and error caught in `consola`.
-Salida ejecutar(const test::TempDir& consola, const std::vector<std::string>& args) {
-    return test::ejecutar_convertidor(args, consola.path());
+Salida ejecutar(const test::TempDir& consola, const std::vector<std::string>& args,
+                bool como_usuario_comun = false) {
+    return test::ejecutar_convertidor(args, consola.path(), como_usuario_comun);
 }
 
 class Convertir : public testing::Test {
@@ -39,8 +40,10 @@ protected:
     Salida convertir(const fs::path& libro, const std::string& ruc = "20123456789",
                      const std::string& razon_social = "MI EMPRESA S.A.C.",
                      const std::string& registro = "Compras RCE") const {
-        return ejecutar(consola_, {"convertir", "--registro", registro, "--ruc", ruc, "--periodo",
-                                   "202603", "--razon-social", razon_social, libro.string()});
+        return ejecutar(consola_,
+                        {"convertir", "--registro", registro, "--ruc", ruc, "--periodo", "202603",
+                         "--razon-social", razon_social, libro.string()},
+                        como_usuario_comun_);
     }
 
     fs::path libro(const std::vector<test::CeldasLibro>& filas,
@@ -54,6 +57,7 @@ protected:
 
     test::TempDir dir_;
     test::TempDir consola_;
+    bool como_usuario_comun_ = false;
 };
 
 TEST_F(Convertir, LibroDeComprasDaTxtYZip) {
@@ -145,6 +149,48 @@ TEST_F(Convertir, RazonSocialConBarraRechazaLaFila) {
     EXPECT_EQ(std::count(s.out.begin(), s.out.end(), '\n'), 2) << s.out;
     EXPECT_EQ(archivos(), std::vector<std::string>{"libro.xlsx"});
 }
+
+// An output a direct write could not open is not replaced behind the user's back: the run
+// fails with the system's reason, and what was there stays. A read-only TXT stops the run
+// before the archive.
+struct CasoSoloLectura {
+    const char* nombre;
+    const char* protegido;
+    std::vector<std::string> escritos;  // the outputs this run writes
+};
+
+class ConvertirSobreSoloLectura : public Convertir,
+                                  public testing::WithParamInterface<CasoSoloLectura> {};
+
+TEST_P(ConvertirSobreSoloLectura, SeRechazaYNadaCambia) {
+    const CasoSoloLectura& c = GetParam();
+    const fs::path archivo = libro({fila_tipica_libro()});
+    const fs::path protegido = dir_.file(c.protegido);
+    std::ofstream(protegido) << "anterior";
+    fs::permissions(protegido, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir_.path(), fs::perms::all);  // the ordinary user may write beside it
+    como_usuario_comun_ = true;
+
+    const Salida s = convertir(archivo);
+
+    EXPECT_EQ(s.estado, 1);
+    EXPECT_EQ(s.err, "Error: No se pudo procesar el archivo:\nNo se pudo escribir el archivo '" +
+                         protegido.string() + "': permiso denegado.\n");
+    EXPECT_EQ(leer_archivo(protegido), "anterior");
+    std::vector<std::string> esperados = c.escritos;
+    esperados.push_back(c.protegido);
+    esperados.push_back("libro.xlsx");
+    std::sort(esperados.begin(), esperados.end());
+    EXPECT_EQ(archivos(), esperados);  // no temporary file left
+    for (const std::string& escrito : c.escritos) {
+        EXPECT_NE(leer_archivo(dir_.file(escrito)), "anterior") << escrito;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ConvertirSobreSoloLectura,
+    testing::Values(CasoSoloLectura{"Txt", kTxt, {}}, CasoSoloLectura{"Zip", kZip, {kTxt}}),
+    [](const auto& caso) { return std::string(caso.param.nombre); });
 
 TEST_F(Convertir, LibroNoReconocido) {
     const fs::path archivo = dir_.file("libro.xlsx");

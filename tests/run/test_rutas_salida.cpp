@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kestravo {
 namespace {
@@ -23,32 +25,64 @@ TEST_P(RutaDeSalida, CarpetaDelLibroYArchivoEnElla) {
     EXPECT_EQ(unir_ruta(carpeta, "LE2012345678920260300080400021112.TXT"), c.txt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, RutaDeSalida,
-    testing::Values(
-        CasoRuta{"NombreSolo", "compras.xlsx", "", "LE2012345678920260300080400021112.TXT"},
-        CasoRuta{"Raiz", "/compras.xlsx", "/", "/LE2012345678920260300080400021112.TXT"},
-        CasoRuta{"Anidada", "/home/ana/libros/compras.xlsx", "/home/ana/libros",
-                 "/home/ana/libros/LE2012345678920260300080400021112.TXT"},
-        CasoRuta{"Relativa", "libros/2026/compras.xlsx", "libros/2026",
-                 "libros/2026/LE2012345678920260300080400021112.TXT"},
-        CasoRuta{"PuntoActual", "./compras.xlsx", ".",
-                 "./LE2012345678920260300080400021112.TXT"},
-        CasoRuta{"BarrasInvertidas", "libros\\2026\\compras.xlsx", "libros\\2026",
-                 "libros\\2026/LE2012345678920260300080400021112.TXT"},
-        CasoRuta{"BarrasMezcladas", "libros/2026\\compras.xlsx", "libros/2026",
-                 "libros/2026/LE2012345678920260300080400021112.TXT"},
-        CasoRuta{"SeparadoresRepetidos", "libros//compras.xlsx", "libros",
-                 "libros/LE2012345678920260300080400021112.TXT"},
-        CasoRuta{"RaizDeUnidad", "C:\\x.xlsx", "C:\\",
-                 "C:\\LE2012345678920260300080400021112.TXT"},
-        CasoRuta{"CarpetaDeUnidad", "C:\\Datos\\x.xlsx", "C:\\Datos",
-                 "C:\\Datos/LE2012345678920260300080400021112.TXT"},
-        CasoRuta{"UnidadSinRaiz", "C:x.xlsx", "C:", "C:LE2012345678920260300080400021112.TXT"},
+// The same cases on both systems; each names what its own system gives.
+constexpr bool kWindows = std::filesystem::path::preferred_separator == L'\\';
+
+std::vector<CasoRuta> casos() {
+    const auto caso = [](const char* nombre, const char* archivo, const char* carpeta_posix,
+                         const char* txt_posix, const char* carpeta_windows,
+                         const char* txt_windows) {
+        return kWindows ? CasoRuta{nombre, archivo, carpeta_windows, txt_windows}
+                        : CasoRuta{nombre, archivo, carpeta_posix, txt_posix};
+    };
+    constexpr const char* t = "LE2012345678920260300080400021112.TXT";
+    return {
+        caso("NombreSolo", "compras.xlsx", "", t, "", t),
+        caso("Raiz", "/compras.xlsx", "/", "/LE2012345678920260300080400021112.TXT", "/",
+             "/LE2012345678920260300080400021112.TXT"),
+        caso("Anidada", "/home/ana/libros/compras.xlsx", "/home/ana/libros",
+             "/home/ana/libros/LE2012345678920260300080400021112.TXT", "/home/ana/libros",
+             "/home/ana/libros\\LE2012345678920260300080400021112.TXT"),
+        caso("Relativa", "libros/2026/compras.xlsx", "libros/2026",
+             "libros/2026/LE2012345678920260300080400021112.TXT", "libros/2026",
+             "libros/2026\\LE2012345678920260300080400021112.TXT"),
+        caso("PuntoActual", "./compras.xlsx", ".", "./LE2012345678920260300080400021112.TXT", ".",
+             ".\\LE2012345678920260300080400021112.TXT"),
+        // On Linux a backslash is a character of the name like any other.
+        caso("BarrasInvertidas", "libros\\2026\\compras.xlsx", "", t, "libros\\2026",
+             "libros\\2026\\LE2012345678920260300080400021112.TXT"),
+        caso("BarrasMezcladas", "libros/2026\\compras.xlsx", "libros",
+             "libros/LE2012345678920260300080400021112.TXT", "libros/2026",
+             "libros/2026\\LE2012345678920260300080400021112.TXT"),
+        caso("SeparadoresRepetidos", "libros//compras.xlsx", "libros",
+             "libros/LE2012345678920260300080400021112.TXT", "libros",
+             "libros\\LE2012345678920260300080400021112.TXT"),
+        caso("RaizDeUnidad", "C:\\x.xlsx", "", t, "C:\\",
+             "C:\\LE2012345678920260300080400021112.TXT"),
+        caso("CarpetaDeUnidad", "C:\\Datos\\x.xlsx", "", t, "C:\\Datos",
+             "C:\\Datos\\LE2012345678920260300080400021112.TXT"),
+        caso("UnidadSinRaiz", "C:x.xlsx", "", t, "C:", "C:LE2012345678920260300080400021112.TXT"),
+        // A network share keeps its two leading backslashes and stays whole.
+        caso("RecursoDeRed", "\\\\servidor\\contabilidad\\x.xlsx", "", t,
+             "\\\\servidor\\contabilidad",
+             "\\\\servidor\\contabilidad\\LE2012345678920260300080400021112.TXT"),
+        caso("CarpetaConEnie", "C:\\Users\\A\xC3\xB1o\\\xC3\x91" "and\xC3\xBA 2026\\compras.xlsx", "",
+             t, "C:\\Users\\A\xC3\xB1o\\\xC3\x91" "and\xC3\xBA 2026",
+             "C:\\Users\\A\xC3\xB1o\\\xC3\x91" "and\xC3\xBA 2026\\LE2012345678920260300080400021112.TXT"),
+        caso("CarpetaConEnieEnLinux", "/home/a\xC3\xB1o/\xC3\x91" "and\xC3\xBA 2026/compras.xlsx",
+             "/home/a\xC3\xB1o/\xC3\x91" "and\xC3\xBA 2026",
+             "/home/a\xC3\xB1o/\xC3\x91" "and\xC3\xBA 2026/LE2012345678920260300080400021112.TXT",
+             "/home/a\xC3\xB1o/\xC3\x91" "and\xC3\xBA 2026",
+             "/home/a\xC3\xB1o/\xC3\x91" "and\xC3\xBA 2026\\LE2012345678920260300080400021112.TXT"),
         // Used as typed: blanks belong to the names.
-        CasoRuta{"BlancosEnLaRuta", " libros /compras.xlsx", " libros ",
-                 " libros /LE2012345678920260300080400021112.TXT"}),
-    [](const auto& caso) { return std::string(caso.param.nombre); });
+        caso("BlancosEnLaRuta", " libros /compras.xlsx", " libros ",
+             " libros /LE2012345678920260300080400021112.TXT", " libros ",
+             " libros \\LE2012345678920260300080400021112.TXT"),
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RutaDeSalida, testing::ValuesIn(casos()),
+                         [](const auto& caso) { return std::string(caso.param.nombre); });
 
 }  // namespace
 }  // namespace kestravo

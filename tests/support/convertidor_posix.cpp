@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "registers/archivos_escritos.h"
 #include "support/rutas_de_prueba.h"
@@ -13,11 +14,17 @@ extern char** environ;
 namespace kestravo::test {
 
 SalidaConvertidor ejecutar_convertidor(const std::vector<std::string>& args,
-                                       const std::filesystem::path& capturas) {
+                                       const std::filesystem::path& capturas,
+                                       bool como_usuario_comun) {
     std::filesystem::create_directories(capturas);
     const std::filesystem::path out = capturas / "stdout.txt";
     const std::filesystem::path err = capturas / "stderr.txt";
-    std::vector<std::string> todos = {convertidor_compilado().string()};
+    std::vector<std::string> todos;
+    // Root may write any file; an ordinary user (nobody) meets the refusals users meet.
+    if (como_usuario_comun && ::geteuid() == 0) {
+        todos = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    todos.push_back(convertidor_compilado().string());
     todos.insert(todos.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : todos) argv.push_back(a.data());

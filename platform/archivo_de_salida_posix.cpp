@@ -1,0 +1,88 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "platform/archivo_de_salida.h"
+#include "platform/archivo_de_salida_comun.h"
+#include "platform/error_de_sistema.h"
+#include "platform/mensajes_sistema.h"
+
+namespace kestravo::plataforma {
+
+namespace {
+
+[[noreturn]] void fallar(int codigo) {
+    throw ErrorDeSistema(describir_errno(codigo), codigo == ENOENT);
+}
+
+}  // namespace
+
+ArchivoDeSalida::ArchivoDeSalida(std::string_view destino)
+    : destino_(detalle::destino_real(destino)) {
+    // The open a direct write would do, without truncating: what it refuses is refused.
+    mode_t modo = 0;
+    const int directo = ::open(destino_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (directo >= 0) {
+        struct stat estado {};
+        const bool leido = ::fstat(directo, &estado) == 0;
+        ::close(directo);
+        if (!leido) fallar(errno);
+        existia_ = true;
+        modo = estado.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        fallar(errno);
+    }
+    // Created with 0666 so that the system applies the umask, as to any new file.
+    for (int intento = 0; manejador_ < 0; ++intento) {
+        temporal_ = detalle::nombre_temporal(destino_);
+        manejador_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (manejador_ < 0) {
+            const int codigo = errno;
+            temporal_.clear();
+            if (codigo != EEXIST || intento + 1 == detalle::kIntentos) fallar(codigo);
+        }
+    }
+    if (existia_ && ::fchmod(static_cast<int>(manejador_), modo) != 0) fallar(errno);
+}
+
+ArchivoDeSalida::~ArchivoDeSalida() {
+    if (manejador_ >= 0) ::close(static_cast<int>(manejador_));
+    if (!temporal_.empty()) ::unlink(temporal_.c_str());
+}
+
+void ArchivoDeSalida::escribir(std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t quedan = bytes.size();
+    while (quedan > 0) {
+        const ssize_t n = ::write(static_cast<int>(manejador_), p, quedan);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fallar(errno);
+        }
+        p += n;
+        quedan -= static_cast<std::size_t>(n);
+    }
+}
+
+std::time_t ArchivoDeSalida::hora_de_modificacion() const {
+    struct stat estado {};
+    if (::fstat(static_cast<int>(manejador_), &estado) != 0) fallar(errno);
+    return estado.st_mtime;
+}
+
+void ArchivoDeSalida::cerrar() {
+    if (manejador_ < 0) return;
+    if (::close(static_cast<int>(std::exchange(manejador_, -1))) != 0) fallar(errno);
+}
+
+void ArchivoDeSalida::confirmar() {
+    cerrar();
+    if (std::rename(temporal_.c_str(), destino_.c_str()) != 0) fallar(errno);
+    temporal_.clear();
+}
+
+}  // namespace kestravo::plataforma
