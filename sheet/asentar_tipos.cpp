@@ -88,17 +88,20 @@ void asentar_columna(CellColumn& c, const TextStore& textos) {
     }
     const bool enteros = numerica && todos_enteros && !hay_vacios;
     for (std::size_t i = 0; i < distintas(c); ++i) {
-        if (c.kind(i) == Tipo::real) {
-            const double x = real(c.payload(i));
-            if (!numerica || enteros) poner(c, i, numero(x));
-        } else if (c.kind(i) == Tipo::texto && numerica) {
-            const ValorCelda n =
-                *numero_de_texto(textos.texto(static_cast<TextStore::Id>(c.payload(i))));
-            if (enteros || n.es(Tipo::real)) {
-                poner(c, i, n);
-            } else {
-                poner(c, i, ValorCelda::real(static_cast<double>(n.como_entero())));
-            }
+        const Tipo tipo = c.kind(i);
+        if (tipo != Tipo::real && !(tipo == Tipo::texto && numerica)) continue;
+        // A number cell goes through its whole number like a numeric text does, so that a
+        // stored negative zero, which is the whole number 0, turns into 0.0 among reals and
+        // not into -0.0; only a text that reads «-0.0» keeps the sign.
+        const ValorCelda n =
+            tipo == Tipo::real
+                ? numero(real(c.payload(i)))
+                : *numero_de_texto(textos.texto(static_cast<TextStore::Id>(c.payload(i))));
+        if (tipo == Tipo::real && n.es(Tipo::real)) continue;  // stays as it is stored
+        if (!numerica || enteros || n.es(Tipo::real)) {
+            poner(c, i, n);
+        } else {
+            poner(c, i, ValorCelda::real(static_cast<double>(n.como_entero())));
         }
     }
 }

@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCelda{"NumeroEnteroEscritoConDecimales", number_cell("A2", "7.0"),
                   ValorCelda::entero(7)},
         CasoCelda{"CeroNegativoEsEntero", number_cell("A2", "-0"), ValorCelda::entero(0)},
+        CasoCelda{"CeroNegativoConDecimalesEsEntero", number_cell("A2", "-0.0"),
+                  ValorCelda::entero(0)},
         CasoCelda{"NumeroConFraccion", number_cell("A2", "0.1"), ValorCelda::real(0.1)},
         CasoCelda{"CienConDosDecimalesEsEntero", number_cell("A2", "100", 1),
                   ValorCelda::entero(100)},
