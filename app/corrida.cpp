@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <cstdio>
 #include <functional>
+#include <system_error>
 #include <thread>
 
 #include "app/cajas.h"
@@ -74,10 +75,22 @@ void proceso_pesado(QPointer<QWidget> ventana, QPointer<VentanaProceso> top, Dat
 
 }  // namespace
 
+void hilo_aparte(std::function<void()> trabajo) {
+    std::thread(std::move(trabajo)).detach();
+}
+
 void iniciar_corrida(QPointer<QWidget> ventana, QPointer<VentanaProceso> top, DatosProceso datos,
-                     std::chrono::milliseconds espera) {
-    std::thread(proceso_pesado, std::move(ventana), std::move(top), std::move(datos), espera)
-        .detach();
+                     std::chrono::milliseconds espera, const Arranque& arrancar) {
+    try {
+        arrancar([ventana, top, datos = std::move(datos), espera]() mutable {
+            proceso_pesado(ventana, top, std::move(datos), espera);
+        });
+    } catch (const std::system_error&) {
+        if (top) top->close();
+        mostrar_caja(ventana, QMessageBox::Critical, "Error Crítico",
+                     "Error en el proceso: No se pudo iniciar la conversión: el sistema no "
+                     "permite crear otro hilo de trabajo.");
+    }
 }
 
 }  // namespace kestravo::app

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <chrono>
+#include <functional>
 
 #include "run/datos_proceso.h"
 
@@ -15,7 +16,12 @@ class VentanaProceso;
 // never joined: ending the program does not wait for it. It owns `datos` and reaches the
 // user only through calls posted to the UI thread; a message box of the job is a
 // blocking call, so the job goes on only once the user has dismissed it.
+//
+// `arrancar` starts the thread. When the system cannot start one, the run window closes and
+// the "Error Crítico" box says so; the program goes on.
+using Arranque = std::function<void(std::function<void()>)>;
+void hilo_aparte(std::function<void()> trabajo);  // a detached std::thread
 void iniciar_corrida(QPointer<QWidget> ventana, QPointer<VentanaProceso> top, DatosProceso datos,
-                     std::chrono::milliseconds espera);
+                     std::chrono::milliseconds espera, const Arranque& arrancar = hilo_aparte);
 
 }  // namespace kestravo::app

@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "app/cajas.h"
@@ -21,15 +24,44 @@ constexpr int kAnchoRuta = 330;
 // Lines of path the panel has room for inside its fixed 200 px.
 constexpr int kLineasDeRuta = 3;
 
-// A zero-width space after each separator lets a long path wrap at its folders.
-QString partible(QString ruta) {
-    ruta.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
-    return ruta;
+constexpr QChar kCorte(0x200B);  // a zero-width space: a place the label may break a line
+
+}  // namespace
+
+QString VentanaProceso::ruta_partible(const QString& ruta, const QFont& fuente, int ancho) {
+    // Measured as the label lays text out: combining marks and fallback fonts included.
+    const auto ancho_natural = [&](const QString& texto) {
+        QTextLayout trazado(texto, fuente);
+        trazado.beginLayout();
+        QTextLine linea = trazado.createLine();
+        linea.setNumColumns(static_cast<int>(texto.size()));
+        const qreal natural = linea.naturalTextWidth();
+        trazado.endLayout();
+        return natural;
+    };
+    QStringList partes = ruta.split(QDir::separator());
+    for (QString& parte : partes) {
+        if (ancho_natural(parte) <= ancho) continue;
+        QString troceada;
+        QTextBoundaryFinder letras(QTextBoundaryFinder::Grapheme, parte);
+        for (qsizetype desde = 0, hasta = letras.toNextBoundary(); hasta != -1;
+             desde = hasta, hasta = letras.toNextBoundary()) {
+            troceada += parte.mid(desde, hasta - desde) + kCorte;
+        }
+        parte = troceada;
+    }
+    return partes.join(QString(QDir::separator()) + kCorte);
 }
+
+namespace {
 
 // The path as it fits in `lineas` lines of `ancho` pixels: whole when it fits, otherwise
 // with its middle elided, so the start of the folder and the file name stay readable.
-QString ruta_que_cabe(const QString& ruta, const QFontMetrics& fm, int ancho, int lineas) {
+QString ruta_que_cabe(const QString& ruta, const QFont& fuente, int ancho, int lineas) {
+    const QFontMetrics fm(fuente);
+    const auto partible = [&](const QString& r) {
+        return VentanaProceso::ruta_partible(r, fuente, ancho);
+    };
     const auto alto = [&](const QString& t) {
         return fm.boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap | Qt::AlignCenter, t)
             .height();
@@ -95,7 +127,7 @@ void VentanaProceso::mostrar_panel(const QString& ruta_completa) {
     lbl_ruta->setFixedWidth(kAnchoRuta);
     lbl_ruta->setTextFormat(Qt::PlainText);
     lbl_ruta->setText("TXT y ZIP generado en:\n" +
-                      ruta_que_cabe(ruta, QFontMetrics(consolas), kAnchoRuta, kLineasDeRuta));
+                      ruta_que_cabe(ruta, consolas, kAnchoRuta, kLineasDeRuta));
     lbl_ruta->setToolTip(ruta);  // the whole path, also when the panel shows it elided
     chk = new QCheckBox("Abrir carpeta al finalizar", this);
     chk->setChecked(true);  // var_abrir starts true
@@ -115,6 +147,16 @@ void VentanaProceso::mostrar_panel(const QString& ruta_completa) {
     capas_->addWidget(btn_fin, 0, Qt::AlignHCenter);
     capas_->addSpacing(10);
     capas_->addStretch(1);
+}
+
+// Esc would close the window while the job runs, and a run that then succeeds would end
+// without a word: while the bar moves, Esc does nothing.
+void VentanaProceso::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape && progreso != nullptr) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void VentanaProceso::finalizar() {

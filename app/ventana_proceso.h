@@ -4,6 +4,8 @@
 #include <QString>
 
 class QCheckBox;
+class QFont;
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -26,12 +28,19 @@ public:
 
     // `ruta_completa` as shown to the user: cleaned, with the system's separators.
     static QString ruta_limpia(const QString& ruta_completa);
+    // `ruta` with break points after each separator, so that it wraps at its folders, and
+    // between the characters of a folder name too wide for a line of `ancho` pixels, so that
+    // no part of it is cut off.
+    static QString ruta_partible(const QString& ruta, const QFont& fuente, int ancho);
 
     QLabel* lbl_msg = nullptr;
     QProgressBar* progreso = nullptr;
     QLabel* lbl_ruta = nullptr;
     QCheckBox* chk = nullptr;
     QPushButton* btn_fin = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     // The command of "Aceptar": opens the workbook's folder when asked, then closes.

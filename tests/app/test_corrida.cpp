@@ -8,13 +8,17 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextLayout>
 #include <optional>
+#include <system_error>
 
+#include "app/corrida.h"
 #include "app/gui_de_prueba.h"
 #include "app/libros_de_prueba.h"
 #include "sheet/fallo.h"
@@ -426,14 +430,93 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // ---------------------------------------------------------------------------------------
+// Esc while the job runs would close the window and a successful run would then end without
+// a word: it does nothing until the panel shows, and then closes as in any dialog.
+
+TEST_F(CorridaTest, EscNoCierraLaVentanaMientrasTrabaja) {
+    libro_solo_encabezados(en_carpeta("compras.xlsx"));
+    llenar(kRuc, kPeriodo, kRazon, en_carpeta("compras.xlsx"));
+    const QPointer<VentanaProceso> top = generar();
+    ASSERT_TRUE(top);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(top, &esc);
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(top->isVisible());
+
+    ASSERT_TRUE(esperar_panel(top)) << "the run ended without its panel";
+    QKeyEvent esc_en_el_panel(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(top, &esc_en_el_panel);
+    EXPECT_TRUE(esperar_cierre(top));
+    EXPECT_EQ(cajas->vistas(), std::vector<Caja>{});
+}
+
+// A system that cannot start the worker leaves no modal window behind and says why.
+TEST_F(CorridaTest, SinHiloDeTrabajoSeCierraYLoDice) {
+    libro_solo_encabezados(en_carpeta("compras.xlsx"));
+    QPointer<VentanaProceso> top(
+        new VentanaProceso(ventana.get(), 0, en_carpeta("compras.xlsx"), *dialogos));
+    top->show();
+    const auto sin_hilos = [](std::function<void()>) {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+
+    app::iniciar_corrida(ventana.get(), top,
+                         {en_carpeta("compras.xlsx").toStdString(), "Compras RCE",
+                          kRuc.toStdString(), kPeriodo.toStdString(), kRazon.toStdString()},
+                         std::chrono::milliseconds(0), sin_hilos);
+
+    EXPECT_TRUE(esperar_cierre(top));
+    EXPECT_EQ(cajas->vistas(),
+              std::vector<Caja>{error("Error Crítico",
+                                      "Error en el proceso: No se pudo iniciar la conversión: el "
+                                      "sistema no permite crear otro hilo de trabajo.")});
+    EXPECT_EQ(archivos(), QStringList{"compras.xlsx"});
+}
+
+// ---------------------------------------------------------------------------------------
 // The completion panel inside its fixed 400 x 200 window, with short and very long paths.
 
 struct CasoPanel {
     const char* nombre;
     int niveles;  // folders of 40 characters between the test's folder and the workbook
+    int ancha = 0;  // then a folder of this many letters without a break, if any
 };
 
 void PrintTo(const CasoPanel& c, std::ostream* os) { *os << c.nombre; }
+
+// The widest line of a word-wrapped label's text, laid out as the label lays it out: breaking
+// only where a line may break, so that a word wider than the label sticks out.
+qreal linea_mas_ancha(const QLabel& etiqueta) {
+    QTextLayout trazado(etiqueta.text(), etiqueta.font());
+    QTextOption opcion(Qt::AlignCenter);
+    opcion.setWrapMode(QTextOption::WordWrap);
+    trazado.setTextOption(opcion);
+    qreal mas_ancha = 0;
+    trazado.beginLayout();
+    for (QTextLine linea = trazado.createLine(); linea.isValid(); linea = trazado.createLine()) {
+        linea.setLineWidth(etiqueta.width());
+        mas_ancha = std::max(mas_ancha, linea.naturalTextWidth());
+    }
+    trazado.endLayout();
+    return mas_ancha;
+}
+
+// A folder name wider than the panel gets break points of its own; the label, which breaks
+// lines only there, would otherwise cut it off.
+TEST(RutaPartible, NingunaLineaMasAnchaQueElPanel) {
+    QFont consolas("Consolas", 8);
+    consolas.setStyleHint(QFont::Monospace);
+    QLabel etiqueta;
+    etiqueta.setFont(consolas);
+    etiqueta.setFixedWidth(330);
+    for (const QString& carpeta : {QString(60, QChar(0x00D1)), QString("a").repeated(200),
+                                   QString("n\u0303").repeated(50)}) {
+        const QString ruta = "/datos/" + carpeta + "/LE2012345678920260300080400021112.TXT";
+        etiqueta.setText(VentanaProceso::ruta_partible(ruta, etiqueta.font(), 330));
+        EXPECT_LE(linea_mas_ancha(etiqueta), 330) << ruta.toStdString();
+        EXPECT_EQ(texto_visible(&etiqueta), ruta) << "only invisible break points are added";
+    }
+}
 
 class PanelTest : public CorridaTest, public ::testing::WithParamInterface<CasoPanel> {};
 
@@ -442,6 +525,7 @@ TEST_P(PanelTest, CabeEnLaVentana) {
     for (int i = 0; i < GetParam().niveles; ++i) {
         dir += QString("/carpeta_de_trabajo_con_nombre_largo_%1").arg(i, 3, 10, QChar('0'));
     }
+    if (GetParam().ancha > 0) dir += "/" + QString(GetParam().ancha, QChar(0x00D1));
     ASSERT_TRUE(QDir().mkpath(dir));
     const QString libro = dir + "/compras.xlsx";
     libro_solo_encabezados(libro);
@@ -458,6 +542,8 @@ TEST_P(PanelTest, CabeEnLaVentana) {
     EXPECT_EQ(top->size(), QSize(400, 200));
     EXPECT_GE(top->lbl_ruta->height(), top->lbl_ruta->heightForWidth(top->lbl_ruta->width()))
         << "the path's lines are cut off";
+    EXPECT_LE(linea_mas_ancha(*top->lbl_ruta), top->lbl_ruta->width())
+        << "a line of the path is cut off";
     const QWidget* pila[] = {top->lbl_msg, top->lbl_ruta, top->chk, top->btn_fin};
     for (std::size_t i = 0; i < std::size(pila); ++i) {
         SCOPED_TRACE(pila[i]->metaObject()->className());
@@ -473,7 +559,9 @@ TEST_P(PanelTest, CabeEnLaVentana) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paneles, PanelTest,
-                         ::testing::Values(CasoPanel{"RutaCorta", 0}, CasoPanel{"RutaLarga", 8}),
+                         ::testing::Values(CasoPanel{"RutaCorta", 0}, CasoPanel{"RutaLarga", 8},
+                                           CasoPanel{"CarpetaMasAnchaQueElPanel", 0, 60},
+                                           CasoPanel{"RutaLargaConCarpetaAncha", 3, 120}),
                          [](const ::testing::TestParamInfo<CasoPanel>& caso) {
                              return std::string(caso.param.nombre);
                          });
