@@ -5,7 +5,7 @@ FUZZ_SECONDS ?= 240
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build build-san fuzz setup clean
+.PHONY: run test build build-san fuzz setup clean windows test-windows
 
 run: build
 	$(BUILD_DIR)/bin/kestravo
@@ -42,5 +42,15 @@ fuzz:
 setup:
 	@scripts/setup.sh
 
+# The Windows programs, cross-compiled with MinGW-w64 from Debian's own sources, into
+# build-windows/ and dist/ (the first run on a machine builds Qt: about 40 minutes).
+windows:
+	@scripts/windows/programa.sh
+
+# The core and converter tests for Windows, run under Wine, and the Windows converter's
+# output against the Linux build's.
+test-windows:
+	@scripts/windows/pruebas.sh
+
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(FUZZ_DIR) build-windows build-windows-pruebas dist

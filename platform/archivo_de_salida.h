@@ -38,6 +38,7 @@ private:
     std::string destino_;   // the file a direct write would reach, links followed
     std::string temporal_;
     bool existia_ = false;  // the destination existed when the write began
+    std::uint32_t atributos_ = 0;  // then its mode (POSIX) or its attributes (Windows)
     std::intptr_t manejador_ = -1;
 };
 

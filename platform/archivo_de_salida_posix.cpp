@@ -24,7 +24,6 @@ namespace {
 ArchivoDeSalida::ArchivoDeSalida(std::string_view destino)
     : destino_(detalle::destino_real(destino)) {
     // The open a direct write would do, without truncating: what it refuses is refused.
-    mode_t modo = 0;
     const int directo = ::open(destino_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (directo >= 0) {
         struct stat estado {};
@@ -32,7 +31,7 @@ ArchivoDeSalida::ArchivoDeSalida(std::string_view destino)
         ::close(directo);
         if (!leido) fallar(errno);
         existia_ = true;
-        modo = estado.st_mode & 07777;
+        atributos_ = estado.st_mode & 07777;
     } else if (errno != ENOENT) {
         fallar(errno);
     }
@@ -46,7 +45,9 @@ ArchivoDeSalida::ArchivoDeSalida(std::string_view destino)
             if (codigo != EEXIST || intento + 1 == detalle::kIntentos) fallar(codigo);
         }
     }
-    if (existia_ && ::fchmod(static_cast<int>(manejador_), modo) != 0) fallar(errno);
+    if (existia_ && ::fchmod(static_cast<int>(manejador_), static_cast<mode_t>(atributos_)) != 0) {
+        fallar(errno);
+    }
 }
 
 ArchivoDeSalida::~ArchivoDeSalida() {

@@ -47,6 +47,7 @@ ArchivoDeSalida::ArchivoDeSalida(std::string_view destino)
     if (directo != INVALID_HANDLE_VALUE) {
         CloseHandle(directo);
         existia_ = true;
+        atributos_ = atributos;
     } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
         fallar(GetLastError());
     }
@@ -111,6 +112,8 @@ void ArchivoDeSalida::confirmar() {
     }
     if (!hecho) fallar(GetLastError());
     temporal_.clear();
+    // ReplaceFileW keeps them on Windows itself; not every implementation of it does.
+    if (existia_) SetFileAttributesW(destino_ancho.c_str(), atributos_);
 }
 
 }  // namespace kestravo::plataforma

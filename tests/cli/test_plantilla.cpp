@@ -28,7 +28,7 @@ protected:
     // Every file written next to the templates (the captures aside).
     std::vector<std::string> escritos() const {
         std::vector<std::string> r;
-        for (const auto& e : fs::directory_iterator(salidas_)) r.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(salidas_)) r.push_back(e.path().filename().string());
         return r;
     }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/error_de_sistema.h"
+#include "platform/salida_de_prueba.h"
 #include "registers/archivos_escritos.h"
 #include "support/temp_dir.h"
 
@@ -26,13 +27,9 @@ namespace fs = std::filesystem;
 using plataforma::ArchivoDeSalida;
 using plataforma::ErrorDeSistema;
 using test::archivos_en;
+using test::escribir_como_salida;
 using test::leer_archivo;
 
-void escribir_como_salida(const fs::path& destino, const std::string& bytes) {
-    ArchivoDeSalida archivo(destino.string());
-    archivo.escribir(bytes);
-    archivo.confirmar();
-}
 
 mode_t modo(const fs::path& ruta) {
     struct stat estado {};

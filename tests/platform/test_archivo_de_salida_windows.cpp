@@ -14,6 +14,7 @@
 
 #include "platform/error_de_sistema.h"
 #include "platform/rutas.h"
+#include "platform/salida_de_prueba.h"
 #include "registers/archivos_escritos.h"
 #include "support/temp_dir.h"
 
@@ -21,25 +22,10 @@ namespace kestravo {
 namespace {
 
 namespace fs = std::filesystem;
-using plataforma::ArchivoDeSalida;
-using plataforma::ErrorDeSistema;
 using test::archivos_en;
+using test::escribir_como_salida;
 using test::leer_archivo;
-
-void escribir_como_salida(const fs::path& destino, const std::string& bytes) {
-    ArchivoDeSalida archivo(plataforma::texto_de_ruta(destino));
-    archivo.escribir(bytes);
-    archivo.confirmar();
-}
-
-std::string motivo_al_escribir(const fs::path& destino) {
-    try {
-        escribir_como_salida(destino, "nuevo");
-    } catch (const ErrorDeSistema& e) {
-        return e.motivo();
-    }
-    return "escrito";
-}
+using test::motivo_al_escribir;
 
 class ArchivoDeSalidaWindows : public testing::Test {
 protected:

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "platform/rutas.h"
+
 namespace kestravo::test {
 
 std::vector<std::pair<std::string, std::string>> entradas_zip(const std::filesystem::path& ruta) {
     int error = 0;
-    zip_t* zip = zip_open(ruta.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* zip = zip_open(plataforma::texto_de_ruta(ruta).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (zip == nullptr) {
         ADD_FAILURE() << "no se pudo abrir " << ruta << " (libzip " << error << ")";
         return {};

@@ -22,7 +22,7 @@ inline std::string leer_archivo(const std::filesystem::path& ruta) {
 inline std::vector<std::string> archivos_en(const std::filesystem::path& carpeta) {
     std::vector<std::string> nombres;
     for (const auto& e : std::filesystem::directory_iterator(carpeta)) {
-        nombres.push_back(e.path().filename());
+        nombres.push_back(e.path().filename().string());
     }
     std::sort(nombres.begin(), nombres.end());
     return nombres;

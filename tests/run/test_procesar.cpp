@@ -1,13 +1,9 @@
 #include "run/procesar.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +15,7 @@
 #include "registers/avisos_grabados.h"
 #include "registers/libro_de_compras.h"
 #include "registers/plantillas.h"
+#include "run/procesar_de_prueba.h"
 #include "run/tipos_registro.h"
 #include "run/zip_leido.h"
 #include "sheet/fallo.h"
@@ -34,10 +31,6 @@ using test::con;
 using test::fila_tipica_libro;
 using test::kLineaTipica;
 using test::leer_archivo;
-
-constexpr const char* kTxt = "LE2012345678920260300080400021112.TXT";
-constexpr const char* kZip = "LE2012345678920260300080400021112.zip";
-constexpr const char* kPrefijoCaja = "No se pudo procesar el archivo:\n";
 
 const std::vector<Aviso> kSoloExito = {Aviso::diagnostico("Procesamiento exitoso.")};
 
@@ -56,76 +49,10 @@ std::string descripcion_al_leer(const fs::path& ruta) {
     return "";
 }
 
-class Procesar : public testing::Test {
-protected:
-    // Outside UTC, a ZIP time taken in UTC instead of local time is five hours off.
-    void SetUp() override {
-        if (const char* tz = std::getenv("TZ")) tz_previo_ = tz;
-        ::setenv("TZ", "PET5", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        if (tz_previo_) {
-            ::setenv("TZ", tz_previo_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-
-    fs::path libro(const std::vector<test::CeldasLibro>& filas,
-                   const std::vector<std::string>& encabezados = test::kPlantillaCompras) {
-        const fs::path ruta = dir_.file("libro.xlsx");
-        test::write_workbook(ruta, test::filas_del_libro(filas, encabezados));
-        return ruta;
-    }
-
-    static DatosProceso datos(const fs::path& archivo) {
-        return {archivo.string(), "Compras RCE", "20123456789", "202603", "MI EMPRESA S.A.C."};
-    }
-
-    // The names in the workbook's folder, sorted.
-    std::vector<std::string> archivos() const {
-        std::vector<std::string> nombres;
-        for (const auto& e : fs::directory_iterator(dir_.path())) {
-            nombres.push_back(e.path().filename().string());
-        }
-        std::sort(nombres.begin(), nombres.end());
-        return nombres;
-    }
-
-    // The {e} of the job's general error box, checked to be the same in the box and in
-    // the diagnostic line that follows it. A failure while writing comes after the
-    // conversion has reported its success; nothing else is shown.
-    std::string e_del_error_general(bool tras_conversion = false) const {
-        std::vector<Aviso> ll = avisos_.llamadas;
-        if (tras_conversion) {
-            EXPECT_FALSE(ll.empty());
-            if (!ll.empty()) {
-                EXPECT_EQ(ll.front(), Aviso::diagnostico("Procesamiento exitoso."));
-                ll.erase(ll.begin());
-            }
-        }
-        EXPECT_EQ(ll.size(), 2u);
-        if (ll.size() != 2u || ll[0].tipo != Aviso::Tipo::error) {
-            ADD_FAILURE() << "se esperaba la caja \"Error\" y una línea de diagnóstico";
-            return "";
-        }
-        EXPECT_EQ(ll[0].titulo, "Error");
-        EXPECT_EQ(ll[0].texto.rfind(kPrefijoCaja, 0), 0u) << ll[0].texto;
-        const std::string e = ll[0].texto.substr(std::string_view(kPrefijoCaja).size());
-        EXPECT_NE(e, "");
-        EXPECT_EQ(ll[1], Aviso::diagnostico("Error procesando el archivo: " + e));
-        return e;
-    }
-
-    test::TempDir dir_;
-    test::AvisosGrabados avisos_;
-
-private:
-    std::optional<std::string> tz_previo_;
-};
-
+using test::kPrefijoCaja;
+using test::kTxt;
+using test::kZip;
+using test::Procesar;
 // ---- Success ----
 
 TEST_F(Procesar, TxtYZipJuntoAlLibro) {
@@ -315,41 +242,6 @@ TEST_F(Procesar, TxtQueEsUnaCarpetaEsErrorGeneralSinZip) {
     EXPECT_FALSE(r.exito);
     EXPECT_NE(e_del_error_general(true).find(dir_.file(kTxt).string()), std::string::npos);
     EXPECT_TRUE(fs::is_directory(dir_.file(kTxt)));
-    EXPECT_EQ(archivos(), (std::vector<std::string>{kTxt, "libro.xlsx"}));
-}
-
-TEST_F(Procesar, CarpetaSinPermisoDeEscrituraEsErrorGeneral) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root escribe en una carpeta sin permiso de escritura";
-    const fs::path archivo = libro({fila_tipica_libro()});
-    fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec);
-
-    const ResultadoProceso r = procesar(datos(archivo), avisos_);
-
-    fs::permissions(dir_.path(), fs::perms::owner_all);
-    EXPECT_FALSE(r.exito);
-    EXPECT_NE(e_del_error_general(true).find(dir_.file(kTxt).string()), std::string::npos);
-    EXPECT_EQ(archivos(), std::vector<std::string>{"libro.xlsx"});
-}
-
-// A write that fails halfway (here the file-size limit, as a full disk would) leaves the
-// register of an earlier run untouched and no temporary file behind.
-TEST_F(Procesar, EscrituraFallidaConservaElTxtAnterior) {
-    const fs::path archivo = libro({fila_tipica_libro(), fila_tipica_libro()});
-    { std::ofstream(dir_.file(kTxt), std::ios::binary) << "anterior\r\n"; }
-    const auto senal_previa = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previo{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previo), 0);
-    rlimit limitado = previo;
-    limitado.rlim_cur = 100;  // less than two purchases lines
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limitado), 0);
-
-    const ResultadoProceso r = procesar(datos(archivo), avisos_);
-
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previo), 0);
-    std::signal(SIGXFSZ, senal_previa);
-    EXPECT_FALSE(r.exito);
-    EXPECT_NE(e_del_error_general(true).find(dir_.file(kTxt).string()), std::string::npos);
-    EXPECT_EQ(leer_archivo(dir_.file(kTxt)), "anterior\r\n");
     EXPECT_EQ(archivos(), (std::vector<std::string>{kTxt, "libro.xlsx"}));
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "platform/rutas.h"
+
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -19,9 +21,7 @@ std::uint16_t le16(const std::string& bytes, std::size_t at) {
 
 std::tm local(std::int64_t t) {
     const std::time_t tt = static_cast<std::time_t>(t);
-    std::tm campos{};
-    localtime_r(&tt, &campos);
-    return campos;
+    return *std::localtime(&tt);  // the tests read archives one at a time
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ ZipLeido leer_zip(const std::filesystem::path& ruta) {
     ZipLeido leido;
     int codigo = 0;
     std::unique_ptr<zip_t, decltype(&zip_discard)> archivo(
-        zip_open(ruta.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo), &zip_discard);
+        zip_open(plataforma::texto_de_ruta(ruta).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo), &zip_discard);
     if (!archivo) {
         ADD_FAILURE() << "libzip no abre " << ruta << " (código " << codigo << ")";
         return leido;

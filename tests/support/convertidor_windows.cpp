@@ -33,6 +33,13 @@ HANDLE abrir_heredable(const std::filesystem::path& ruta, DWORD acceso, DWORD di
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// The console's text mode ends lines with CR LF on Windows; the tests read lines as LF.
+std::string sin_retornos(std::string texto) {
+    std::string::size_type i = 0;
+    while ((i = texto.find("\r\n", i)) != std::string::npos) texto.erase(i, 1);
+    return texto;
+}
+
 }  // namespace
 
 // There is no user to drop to here: `como_usuario_comun` changes nothing.
@@ -69,8 +76,8 @@ SalidaConvertidor ejecutar_convertidor(const std::vector<std::string>& args,
     if (GetExitCodeProcess(proceso.hProcess, &codigo)) s.estado = static_cast<int>(codigo);
     CloseHandle(proceso.hProcess);
     CloseHandle(proceso.hThread);
-    s.out = leer_archivo(out);
-    s.err = leer_archivo(err);
+    s.out = sin_retornos(leer_archivo(out));
+    s.err = sin_retornos(leer_archivo(err));
     return s;
 }
 

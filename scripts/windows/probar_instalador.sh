@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The installer under Wine, as a user without administrator rights runs it: a silent install
+# puts the programs in the user's programs folder, the Start-menu shortcut and the entry
+# among the installed programs; the installed converter runs; a silent uninstall takes
+# everything away again.
+#   probar_instalador.sh dist/KESTRAVO-<versión>-instalador.exe
+set -euo pipefail
+source "$(dirname "$0")/comun.sh"
+instalador="$(realpath "$1")"
+preparar_wine
+export WINEPREFIX="$KESTRAVO_WINDOWS_CACHE/wine-instalador"  # a prefix of its own, fresh
+rm -rf "$WINEPREFIX"
+WINEPREFIX="$WINEPREFIX" wineboot --init 2>/dev/null
+wineserver --wait
+
+programas="$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')")/Programs/KESTRAVO"
+menu="$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs"
+clave='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KESTRAVO'
+
+falla() { echo "instalador: $*" >&2; exit 1; }
+
+wine "$instalador" /S
+wineserver --wait
+for f in kestravo.exe kestravo-convert.exe desinstalar.exe LEAME.txt resources/logo.ico \
+         licencias/LGPL-3.txt; do
+  [ -f "$programas/$f" ] || falla "falta $f en $programas"
+done
+[ -f "$menu/KESTRAVO.lnk" ] || falla "falta el acceso directo del menú Inicio"
+wine reg query "$clave" /v UninstallString 2>/dev/null | grep -q desinstalar.exe ||
+  falla "no aparece entre los programas instalados"
+wine "$programas/kestravo-convert.exe" --ayuda 2>/dev/null | grep -q 'kestravo-convert plantilla' ||
+  falla "el convertidor instalado no responde"
+echo "Instalado en $programas" >&2
+
+wine "$programas/desinstalar.exe" /S
+wineserver --wait
+sleep 2  # the uninstaller finishes from a copy of itself
+wineserver --wait
+[ ! -e "$programas" ] || falla "la desinstalación dejó $programas"
+[ ! -e "$menu/KESTRAVO.lnk" ] || falla "la desinstalación dejó el acceso directo"
+if wine reg query "$clave" >/dev/null 2>&1; then falla "la desinstalación dejó $clave"; fi
+echo "Desinstalado sin dejar rastro" >&2
+rm -rf "$WINEPREFIX"

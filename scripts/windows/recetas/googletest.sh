@@ -1,0 +1,2 @@
+cmake_cruzado "$FUENTE" -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+cmake_instalar
