@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "app/dialogos.h"
 #include "app/ventana_principal.h"
+#include "platform/proceso.h"
 
 int main(int argc, char** argv) {
     // Neither the application nor the window is destroyed: a run's worker may still be
@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
     ventana->show();
     const int estado = app->exec();
     std::fflush(nullptr);
-    std::quick_exit(estado);
+    kestravo::plataforma::terminar_proceso(estado);
 }

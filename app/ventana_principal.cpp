@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "app/cajas.h"
 #include "app/corrida.h"
@@ -143,7 +145,8 @@ void VentanaPrincipal::construir() {
     rejilla->setContentsMargins(0, 0, 0, 0);
     rejilla->setHorizontalSpacing(0);
     rejilla->setVerticalSpacing(0);
-    rejilla->addWidget(new QLabel("RUC:", frame_emisor), 0, 0, Qt::AlignLeft);
+    auto* lbl_ruc = new QLabel("RUC:", frame_emisor);
+    rejilla->addWidget(lbl_ruc, 0, 0, Qt::AlignLeft);
     entry_ruc = campo(frame_emisor, 15);
     rejilla->addLayout(con_margen(entry_ruc), 0, 1, Qt::AlignLeft);
     auto* lbl_periodo = new QLabel("PERIODO (AAAAMM):", frame_emisor);
@@ -151,7 +154,8 @@ void VentanaPrincipal::construir() {
     rejilla->addWidget(lbl_periodo, 0, 2, Qt::AlignLeft);
     entry_periodo = campo(frame_emisor, 12);
     rejilla->addLayout(con_margen(entry_periodo), 0, 3, Qt::AlignHCenter);
-    rejilla->addWidget(new QLabel("RAZÓN SOCIAL:", frame_emisor), 1, 0, Qt::AlignLeft);
+    auto* lbl_razon = new QLabel("RAZÓN SOCIAL:", frame_emisor);
+    rejilla->addWidget(lbl_razon, 1, 0, Qt::AlignLeft);
     entry_razon = campo(frame_emisor, 55);
     rejilla->addLayout(con_margen(entry_razon), 1, 1, 1, 3, Qt::AlignLeft);
     // The stretch goes to an empty column and row, so the fields keep their natural size
@@ -218,6 +222,24 @@ void VentanaPrincipal::construir() {
     version_label->setStyleSheet("color: #808080;");
     fila_pie->addWidget(version_label);
     capas->addWidget(footer);
+
+    // The fields' widths in characters come from the system's font. A wide one (a larger
+    // font, or a stand-in for a missing one) would push them out of the fixed window and cut
+    // the labels beside them: the fields then give up width, never below what they show.
+    capas->activate();
+    const int disponible = frame_emisor->contentsRect().width();
+    const int etiquetas = std::max(lbl_ruc->sizeHint().width(), lbl_razon->sizeHint().width());
+    const auto minimo = [](const QLineEdit* e, int cifras) {
+        return e->fontMetrics().horizontalAdvance(QString(cifras, QChar('0'))) + 8;
+    };
+    int falta = etiquetas + lbl_periodo->sizeHint().width() + entry_ruc->width() +
+                entry_periodo->width() + 2 * 10 - disponible;
+    for (auto [e, cifras] : {std::pair{entry_ruc, 11}, std::pair{entry_periodo, 6}}) {
+        const int cede = std::clamp(falta, 0, std::max(0, e->width() - minimo(e, cifras)));
+        e->setFixedWidth(e->width() - cede);
+        falta -= cede;
+    }
+    entry_razon->setFixedWidth(std::min(entry_razon->width(), disponible - etiquetas - 10));
 
     connect(btn_exportar, &QPushButton::clicked, this, &VentanaPrincipal::exportar_plantilla_excel);
     connect(btn_buscar, &QPushButton::clicked, this, &VentanaPrincipal::cargar_excel);

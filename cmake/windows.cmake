@@ -2,6 +2,9 @@
 # resources: its manifest, its version information and, for the desktop program, its icon.
 
 add_link_options(-static -static-libgcc -static-libstdc++)
+# Only static archives, whatever toolchain file came first (Qt's resets the suffixes): the
+# MinGW folder holds zlib's import library beside its archive.
+set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 
 # Resources of `target`, written `nombre`.exe: `manifiesto` from resources/windows/, and
 # `icono` when given.

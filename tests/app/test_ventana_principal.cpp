@@ -176,6 +176,31 @@ TEST_F(VentanaPrincipalTest, NadaRecortadoNiFueraDeLaVentana) {
     EXPECT_GT(en_ventana(ventana->entry_razon).right(), en_ventana(ventana->entry_periodo).left());
 }
 
+// A system font far wider than the one the sizes were chosen with (as where a stand-in
+// replaces a missing font): the fields give up width, and no label or field is cut off or
+// pushed out of its group.
+TEST(VentanaConFuenteAncha, NadaRecortado) {
+    const QFont antes = QApplication::font();
+    QApplication::setFont(QFont("DejaVu Serif", 10));
+    {
+        app::VentanaPrincipal v(std::make_unique<DialogosDePrueba>(), std::chrono::milliseconds(50));
+        v.show();
+        QCoreApplication::processEvents();
+        for (const QWidget* w : v.frame_emisor->findChildren<QWidget*>()) {
+            SCOPED_TRACE(w->metaObject()->className());
+            EXPECT_TRUE(v.frame_emisor->contentsRect().contains(w->geometry()))
+                << w->x() << "," << w->y() << " " << w->width() << "x" << w->height();
+            if (const auto* l = qobject_cast<const QLabel*>(w)) {
+                EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+            }
+        }
+        const QFontMetrics cifras(v.entry_ruc->font());
+        EXPECT_GE(v.entry_ruc->width(), cifras.horizontalAdvance("20123456789"));
+        EXPECT_GE(v.entry_periodo->width(), cifras.horizontalAdvance("202603"));
+    }
+    QApplication::setFont(antes);
+}
+
 // A title with an emoji is measured too narrow by the default style and drawn cut off.
 TEST_F(VentanaPrincipalTest, TitulosDeGruposCompletos) {
     for (const QGroupBox* g :
