@@ -34,9 +34,7 @@ void escribir_libro(std::span<const std::string_view> encabezados, const std::st
     errno = 0;
     const lxw_error error = workbook_close(libro);  // frees the workbook whatever happens
     if (error != LXW_NO_ERROR) {
-        const std::string motivo = errno != 0 ? describir_errno(errno) : lxw_strerror(error);
-        throw Fallo(TipoFallo::error_lectura,
-                    "No se pudo escribir el archivo '" + ruta + "': " + motivo + ".");
+        throw fallo_de_escritura(ruta, errno != 0 ? describir_errno(errno) : lxw_strerror(error));
     }
 }
 

@@ -95,28 +95,30 @@ std::string razon(zip_error_t* error) {
 // keeps its mode.
 void escribir_zip(const std::string& ruta, std::string_view nombre_entrada,
                   const Comprimido& comprimido, std::time_t hora) {
-    const auto fallar = [&](const std::string& motivo) {
-        return Fallo(TipoFallo::error_lectura,
-                     "No se pudo escribir el archivo '" + ruta + "': " + motivo + ".");
-    };
+    const auto fallar = [&](zip_error_t* e) { return fallo_de_escritura(ruta, razon(e)); };
     Fuente fuente_datos{comprimido};
     zip_error_init(&fuente_datos.error);
 
     zip_error_t error;
     zip_error_init(&error);
+    const auto fallar_y_liberar = [&] {
+        const Fallo f = fallar(&error);
+        zip_error_fini(&error);
+        return f;
+    };
     std::unique_ptr<zip_source_t, decltype(&zip_source_free)> memoria(
         zip_source_buffer_create(nullptr, 0, 0, &error), &zip_source_free);
-    if (!memoria) throw fallar(razon(&error));
+    if (!memoria) throw fallar_y_liberar();
     zip_source_keep(memoria.get());  // the archive's close must leave the bytes to read
     zip_t* archivo = zip_open_from_source(memoria.get(), ZIP_TRUNCATE, &error);
     if (archivo == nullptr) {
         zip_source_free(memoria.get());  // the reference kept for the archive
-        throw fallar(razon(&error));
+        throw fallar_y_liberar();
     }
     const auto descartar_y_fallar = [&](zip_error_t* e) {
-        const std::string motivo = razon(e);
+        const Fallo f = fallar(e);
         zip_discard(archivo);
-        return fallar(motivo);
+        return f;
     };
     zip_source_t* fuente = zip_source_function(archivo, fuente_comprimida, &fuente_datos);
     if (fuente == nullptr) throw descartar_y_fallar(zip_get_error(archivo));
@@ -134,11 +136,11 @@ void escribir_zip(const std::string& ruta, std::string_view nombre_entrada,
 
     try {
         plataforma::ArchivoDeSalida salida(ruta);
-        if (zip_source_open(memoria.get()) != 0) throw fallar(razon(zip_source_error(memoria.get())));
+        if (zip_source_open(memoria.get()) != 0) throw fallar(zip_source_error(memoria.get()));
         std::vector<char> trozo(1 << 20);
         for (;;) {
             const zip_int64_t n = zip_source_read(memoria.get(), trozo.data(), trozo.size());
-            if (n < 0) throw fallar(razon(zip_source_error(memoria.get())));
+            if (n < 0) throw fallar(zip_source_error(memoria.get()));
             if (n == 0) break;
             salida.escribir(std::string_view(trozo.data(), static_cast<std::size_t>(n)));
         }

@@ -11,4 +11,7 @@ namespace kestravo {
 // when its folder does not exist, error_lectura otherwise, with the system's reason.
 Fallo fallo_de_escritura(const std::string& ruta, const plataforma::ErrorDeSistema& error);
 
+// The failure to write output `ruta` for `motivo` (a library's reason): error_lectura.
+Fallo fallo_de_escritura(const std::string& ruta, const std::string& motivo);
+
 }  // namespace kestravo
