@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "registers/archivos_escritos.h"
 #include "registers/avisos_grabados.h"
 #include "registers/libro_de_compras.h"
 #include "registers/plantillas.h"
@@ -40,14 +40,7 @@ protected:
     }
 
     // The names in the workbook's folder, sorted.
-    std::vector<std::string> archivos() const {
-        std::vector<std::string> nombres;
-        for (const auto& e : fs::directory_iterator(dir_.path())) {
-            nombres.push_back(e.path().filename().string());
-        }
-        std::sort(nombres.begin(), nombres.end());
-        return nombres;
-    }
+    std::vector<std::string> archivos() const { return archivos_en(dir_.path()); }
 
     // The {e} of the job's general error box, checked to be the same in the box and in
     // the diagnostic line that follows it. A failure while writing comes after the
@@ -79,6 +72,5 @@ protected:
     TempDir dir_;
     AvisosGrabados avisos_;
 };
-
 
 }  // namespace kestravo::test
