@@ -7,11 +7,9 @@
 set -euo pipefail
 source "$(dirname "$0")/comun.sh"
 instalador="$(realpath "$1")"
-preparar_wine
 export WINEPREFIX="$KESTRAVO_WINDOWS_CACHE/wine-instalador"  # a prefix of its own, fresh
 rm -rf "$WINEPREFIX"
-WINEPREFIX="$WINEPREFIX" wineboot --init 2>/dev/null
-wineserver --wait
+preparar_wine
 
 programas="$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')")/Programs/KESTRAVO"
 menu="$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs"
