@@ -11,6 +11,11 @@ constexpr std::string_view kUso =
     "      Convierte la primera hoja del libro en el registro TXT y su ZIP, junto al libro.\n"
     "      ETIQUETA: \"Compras RCE\" (o compras), \"No domiciliados\" (o no-domiciliados),\n"
     "      \"Ventas RVIE\" (o ventas).\n"
+    "      Escribe también, junto al TXT, el informe de revisión (..._revision.xlsx).\n"
+    "  kestravo-convert revisar --registro ETIQUETA --ruc RUC --periodo AAAAMM\n"
+    "                           [--razon-social TEXTO] LIBRO\n"
+    "      Revisa la primera hoja del libro sin convertirla: muestra, en líneas JSON, cada\n"
+    "      observación por fila de Excel y al final los totales por tipo de comprobante.\n"
     "  kestravo-convert plantilla --registro ETIQUETA SALIDA.xlsx\n"
     "      Escribe la plantilla en blanco (solo los encabezados) de ese registro.\n"
     "  kestravo-convert inspeccionar [--texto COLUMNA]... LIBRO\n"
@@ -35,6 +40,7 @@ int ejecutar(const std::vector<std::string_view>& args, std::ostream& out, std::
         return kExito;
     }
     if (comando == "convertir") return convertir(resto, out, err);
+    if (comando == "revisar") return revisar(resto, out, err);
     if (comando == "plantilla") return plantilla(resto, out, err);
     if (comando == "inspeccionar") return inspeccionar(resto, out, err);
     return uso_incorrecto(err, "comando desconocido '" + std::string(comando) + "'.");

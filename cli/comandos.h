@@ -21,6 +21,11 @@ int inspeccionar(const std::vector<std::string_view>& args, std::ostream& out, s
 //  --razon-social TEXTO LIBRO`
 int convertir(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
 
+// `kestravo-convert revisar --registro ETIQUETA --ruc RUC --periodo AAAAMM
+//  [--razon-social TEXTO] LIBRO`: the review as JSON lines, one per observation, then the
+// totals; no file is written.
+int revisar(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
+
 // `kestravo-convert plantilla --registro ETIQUETA SALIDA.xlsx`
 int plantilla(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
 

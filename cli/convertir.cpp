@@ -3,34 +3,12 @@
 #include <string>
 
 #include "cli/argumentos.h"
+#include "cli/avisos_consola.h"
 #include "cli/comandos.h"
 #include "cli/etiquetas.h"
-#include "registers/avisos.h"
 #include "run/procesar.h"
 
 namespace kestravo::cli {
-
-namespace {
-
-// Boxes become lines on standard error ("title: text"); diagnostic lines go to standard
-// output unchanged.
-class AvisosConsola : public Avisos {
-public:
-    AvisosConsola(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
-    void advertencia(std::string_view titulo, std::string_view texto) override {
-        err_ << titulo << ": " << texto << std::endl;
-    }
-    void error(std::string_view titulo, std::string_view texto) override {
-        err_ << titulo << ": " << texto << std::endl;
-    }
-    void diagnostico(std::string_view linea) override { out_ << linea << std::endl; }
-
-private:
-    std::ostream& out_;
-    std::ostream& err_;
-};
-
-}  // namespace
 
 int convertir(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
     static constexpr std::array<std::string_view, 4> kOpciones = {"--registro", "--ruc",
@@ -54,10 +32,13 @@ int convertir(const std::vector<std::string_view>& args, std::ostream& out, std:
 
     AvisosConsola avisos(out, err);
     try {
-        const ResultadoProceso r =
-            procesar(datos, avisos);
+        const ResultadoProceso r = procesar(datos, avisos);
         if (!r.exito) return kFallo;
         out << "TXT: " << r.ruta_completa << "\nZIP: " << r.ruta_zip << std::endl;
+        if (!r.ruta_revision.empty()) {
+            out << "Revisión: " << r.observaciones << " observaciones (" << r.rechazos
+                << " rechazos probables): " << r.ruta_revision << std::endl;
+        }
         return kExito;
     } catch (const FalloValidacion& e) {
         avisos.error("Error Crítico", "Error en el proceso: " + std::string(e.what()));

@@ -65,6 +65,12 @@ const std::vector<std::string_view> kColumnasTexto = {"TIPO CP",     "NUMERO CP"
 
 std::span<const Campo> campos_compras() { return kCampos; }
 
+std::vector<std::string_view> columnas_necesarias_compras() {
+    std::vector<std::string_view> columnas(kColumnasFecha.begin(), kColumnasFecha.end());
+    columnas.insert(columnas.end(), kColumnasTexto.begin(), kColumnasTexto.end());
+    return columnas;
+}
+
 std::string compras_fila_a_txt(const Fila& row) { return linea_de_fila(kCampos, row); }
 
 std::optional<LineasTxt> generar_compras(Hoja& hoja, Avisos& avisos) {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "registers/avisos.h"
 #include "registers/diseno_registro.h"
@@ -21,5 +23,9 @@ std::optional<LineasTxt> generar_no_domiciliado(Hoja& hoja, Avisos& avisos);
 
 // The record line of one row of a prepared sheet, without line end.
 std::string no_domiciliado_fila_a_txt(const Fila& row);
+
+// The columns the conversion cannot do without, in the order it looks for them: the
+// first the sheet lacks is the missing column it reports.
+std::vector<std::string_view> columnas_necesarias_no_domiciliado();
 
 }  // namespace kestravo

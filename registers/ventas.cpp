@@ -74,6 +74,10 @@ const std::array<Campo, 33> kCampos = {{
     /* 33 */ constante(""),
 }};
 
+// What the amount adjustment reads of every row, besides the dates.
+constexpr std::array<std::string_view, 5> kColumnasDelAjuste = {
+    "TIPO CP", "BASE IMP OP GRAV", "DSCTO BASE IMPONIBLE", "IGV", "DSCTO IGV"};
+
 constexpr std::array<std::string_view, 3> kColumnasFecha = {"FECHA EMISION", "FECHA VTO",
                                                             "FECHA REF CP"};
 
@@ -116,8 +120,14 @@ void ajustar_notas_de_credito(Hoja& hoja) {
 
 std::span<const Campo> campos_ventas() { return kCampos; }
 
+std::vector<std::string_view> columnas_necesarias_ventas() {
+    std::vector<std::string_view> columnas(kColumnasFecha.begin(), kColumnasFecha.end());
+    columnas.insert(columnas.end(), kColumnasDelAjuste.begin(), kColumnasDelAjuste.end());
+    return columnas;
+}
+
 std::array<ValorCelda, 4> ventas_calcular_valores(const Fila& row) {
-    if (es_nota_de_credito(row.valor("TIPO CP"))) {
+    if (es_nota_de_credito(row.valor(kColumnasDelAjuste[0]))) {
         const auto emision = dia_de(row.valor("FECHA EMISION"));
         const auto referencia = dia_de(row.valor("FECHA REF CP"));
         if (emision.year() != referencia.year() || emision.month() != referencia.month()) {
@@ -125,8 +135,8 @@ std::array<ValorCelda, 4> ventas_calcular_valores(const Fila& row) {
             return {cero, cero, cero, cero};
         }
     }
-    return {row.valor("BASE IMP OP GRAV"), row.valor("DSCTO BASE IMPONIBLE"), row.valor("IGV"),
-            row.valor("DSCTO IGV")};
+    return {row.valor(kColumnasDelAjuste[1]), row.valor(kColumnasDelAjuste[2]),
+            row.valor(kColumnasDelAjuste[3]), row.valor(kColumnasDelAjuste[4])};
 }
 
 std::string ventas_fila_a_txt(const Fila& row) { return linea_de_fila(kCampos, row); }

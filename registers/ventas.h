@@ -4,6 +4,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "registers/avisos.h"
 #include "registers/diseno_registro.h"
@@ -32,5 +34,9 @@ std::array<ValorCelda, 4> ventas_calcular_valores(const Fila& row);
 
 // The record line of one prepared and adjusted row, without line end.
 std::string ventas_fila_a_txt(const Fila& row);
+
+// The columns the conversion cannot do without, in the order it looks for them: the
+// first the sheet lacks is the missing column it reports.
+std::vector<std::string_view> columnas_necesarias_ventas();
 
 }  // namespace kestravo

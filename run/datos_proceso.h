@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,10 @@ struct ResultadoProceso {
     bool exito = false;  // true only when the TXT file and the ZIP archive were both written
     std::string ruta_completa;  // the TXT file, when exito
     std::string ruta_zip;       // the ZIP archive, when exito
+    // The review's workbook beside them; empty when it could not be written.
+    std::string ruta_revision;
+    std::size_t observaciones = 0;  // what the review found, written or not
+    std::size_t rechazos = 0;       // of which likely rejections
 };
 
 // A failed input check: nothing was shown or written; the caller reports it.

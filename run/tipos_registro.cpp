@@ -5,6 +5,7 @@
 #include "registers/compras.h"
 #include "registers/no_domiciliado.h"
 #include "registers/ventas.h"
+#include "revision/perfiles.h"
 
 namespace kestravo {
 
@@ -13,9 +14,12 @@ namespace {
 constexpr std::array<std::string_view, 1> kNumeroDoc = {"NUMERO DOC."};
 
 const std::array<TipoRegistro, 3> kTipos = {{
-    {"Compras RCE", kNumeroDoc, generar_compras, "00080400021112"},
-    {"No domiciliados", {}, generar_no_domiciliado, "00080500001112"},
-    {"Ventas RVIE", kNumeroDoc, generar_ventas, "00140400021112"},
+    {"Compras RCE", kNumeroDoc, generar_compras, "00080400021112", revision_compras,
+     columnas_necesarias_compras},
+    {"No domiciliados", {}, generar_no_domiciliado, "00080500001112", revision_no_domiciliado,
+     columnas_necesarias_no_domiciliado},
+    {"Ventas RVIE", kNumeroDoc, generar_ventas, "00140400021112", revision_ventas,
+     columnas_necesarias_ventas},
 }};
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "registers/avisos.h"
 #include "registers/lineas_txt.h"
+#include "revision/perfil.h"
 #include "sheet/hoja.h"
 
 namespace kestravo {
@@ -19,6 +20,8 @@ struct TipoRegistro {
     std::span<const std::string_view> columnas_texto;  // read as text by the loader
     Conversion conversion;                          // null while the kind is not available
     std::string_view codigo_archivo;                // 14 digits in the file names
+    const PerfilRevision& (*revision)();             // the review's columns and rules
+    std::vector<std::string_view> (*columnas_necesarias)();  // see columnas_necesarias_compras
 };
 
 // The three kinds, in the order users see them.

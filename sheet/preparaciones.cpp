@@ -115,9 +115,9 @@ std::optional<FechaHora> armar(int anio, int mes, int dia, std::chrono::microsec
     return FechaHora(local_days{ymd}.time_since_epoch()) + hora;
 }
 
-// Day-first "D/M/YYYY" or the ISO "YYYY-MM-DD", each optionally followed by a time of day
-// (after blanks; after "T" too for ISO). Anything else names no date.
-std::optional<FechaHora> leer_fecha(std::string_view texto) {
+}  // namespace
+
+std::optional<FechaHora> fecha_de_texto(std::string_view texto) {
     Lector l(texto);
     const auto primero = l.numero(1, 4);
     if (!primero) return std::nullopt;
@@ -158,8 +158,6 @@ std::optional<FechaHora> leer_fecha(std::string_view texto) {
     return armar(anio, mes, dia, hora);
 }
 
-}  // namespace
-
 void normalizar_columnas_texto(Hoja& hoja, const std::vector<std::string_view>& columnas_texto,
                                bool solo_presentes) {
     std::string buffer;
@@ -179,7 +177,7 @@ void convertir_columna_fecha(Hoja& hoja, std::string_view nombre) {
         const ValorCelda v = hoja.celda(fila, columna);
         if (v.es(ValorCelda::Tipo::fecha) || v.es_vacio()) continue;
         std::optional<FechaHora> fecha;
-        if (v.es(ValorCelda::Tipo::texto)) fecha = leer_fecha(recortar(v.como_texto()));
+        if (v.es(ValorCelda::Tipo::texto)) fecha = fecha_de_texto(recortar(v.como_texto()));
         hoja.fijar_celda(fila, columna, fecha ? ValorCelda::fecha(*fecha) : ValorCelda::vacio());
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,5 +22,8 @@ void normalizar_columnas_texto(Hoja& hoja, const std::vector<std::string_view>& 
 // empty value without failing, as do numbers and booleans: a bare serial number or a flag
 // in a date column says nothing reliable about a day.
 void convertir_columna_fecha(Hoja& hoja, std::string_view nombre);
+
+// The date-time a trimmed date text names, read as `convertir_columna_fecha` reads it.
+std::optional<FechaHora> fecha_de_texto(std::string_view texto);
 
 }  // namespace kestravo

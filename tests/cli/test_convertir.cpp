@@ -24,6 +24,7 @@ using test::leer_archivo;
 
 constexpr const char* kTxt = "LE2012345678920260300080400021112.TXT";
 constexpr const char* kZip = "LE2012345678920260300080400021112.zip";
+constexpr const char* kRevision = "LE2012345678920260300080400021112_revision.xlsx";
 
 using Salida = test::SalidaConvertidor;
 
@@ -68,8 +69,11 @@ TEST_F(Convertir, LibroDeComprasDaTxtYZip) {
 
     EXPECT_EQ(s.estado, 0);
     EXPECT_EQ(s.err, "");
+    // The taxpayer's RUC and the supplier's have wrong check digits: the review says so.
     EXPECT_EQ(s.out, "Procesamiento exitoso.\nTXT: " + dir_.file(kTxt).string() +
-                         "\nZIP: " + dir_.file(kZip).string() + "\n");
+                         "\nZIP: " + dir_.file(kZip).string() +
+                         "\nRevisión: 3 observaciones (3 rechazos probables): " +
+                         dir_.file(kRevision).string() + "\n");
     EXPECT_EQ(leer_archivo(dir_.file(kTxt)),
               "20123456789|MI EMPRESA S.A.C.|202603||05/03/2026||01|F001||123||6|20987654321|"
               "PROVEEDOR S.R.L.|100.00|18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|118.00|PEN|"
@@ -77,7 +81,7 @@ TEST_F(Convertir, LibroDeComprasDaTxtYZip) {
               "20123456789|MI EMPRESA S.A.C.|202603||05/03/2026||01|F001||124||6|20987654321|"
               "PROVEEDOR S.R.L.|100.00|18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|118.00|PEN|"
               "||||||1||||\r\n");
-    EXPECT_EQ(archivos(), (std::vector<std::string>{kTxt, kZip, "libro.xlsx"}));
+    EXPECT_EQ(archivos(), (std::vector<std::string>{kTxt, kZip, kRevision, "libro.xlsx"}));
 }
 
 TEST_F(Convertir, AliasYRucConBlancos) {

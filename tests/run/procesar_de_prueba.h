@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTxt = "LE2012345678920260300080400021112.TXT";
 constexpr const char* kZip = "LE2012345678920260300080400021112.zip";
+constexpr const char* kRevision = "LE2012345678920260300080400021112_revision.xlsx";
 constexpr const char* kPrefijoCaja = "No se pudo procesar el archivo:\n";
 
 class Procesar : public testing::Test {

@@ -50,6 +50,7 @@ std::string descripcion_al_leer(const fs::path& ruta) {
 }
 
 using test::kPrefijoCaja;
+using test::kRevision;
 using test::kTxt;
 using test::kZip;
 using test::Procesar;
@@ -73,7 +74,7 @@ TEST_F(Procesar, TxtYZipJuntoAlLibro) {
               "PROVEEDOR S.R.L.|100.00|18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|118.00|PEN|"
               "||||||1||||\r\n");
     EXPECT_EQ(avisos_.llamadas, kSoloExito);
-    EXPECT_EQ(archivos(), (std::vector<std::string>{kTxt, kZip, "libro.xlsx"}));
+    EXPECT_EQ(archivos(), (std::vector<std::string>{kTxt, kZip, kRevision, "libro.xlsx"}));
 }
 
 TEST_F(Procesar, ZipConUnaEntradaDeflateIgualAlTxtYConSuHoraLocal) {
@@ -177,7 +178,7 @@ TEST_F(Procesar, LibroSinCarpetaEscribeEnElDirectorioActual) {
     ASSERT_TRUE(r.exito);
     EXPECT_EQ(r.ruta_completa, kTxt);
     EXPECT_EQ(r.ruta_zip, kZip);
-    EXPECT_EQ(archivos(), (std::vector<std::string>{kTxt, kZip, "libro.xlsx"}));
+    EXPECT_EQ(archivos(), (std::vector<std::string>{kTxt, kZip, kRevision, "libro.xlsx"}));
 }
 
 // ---- Failures after the input checks: shown once, nothing written ----
@@ -375,6 +376,7 @@ struct CasoTipo {
     const char* opcion;
     const char* txt;
     const char* zip;
+    const char* revision;
 };
 
 class NombresPorTipo : public Procesar, public testing::WithParamInterface<CasoTipo> {
@@ -397,7 +399,7 @@ TEST_P(NombresPorTipo, TxtYZipConElCodigoDelTipo) {
     ASSERT_TRUE(r.exito) << testing::PrintToString(avisos_.llamadas);
     EXPECT_EQ(r.ruta_completa, (dir_.path() / c.txt).string());
     EXPECT_EQ(r.ruta_zip, (dir_.path() / c.zip).string());
-    EXPECT_EQ(archivos(), (std::vector<std::string>{c.txt, c.zip, "libro.xlsx"}));
+    EXPECT_EQ(archivos(), (std::vector<std::string>{c.txt, c.zip, c.revision, "libro.xlsx"}));
     const test::ZipLeido zip = test::leer_zip(r.ruta_zip);
     ASSERT_EQ(zip.entradas.size(), 1u);
     EXPECT_EQ(zip.entradas[0].nombre, c.txt);
@@ -432,12 +434,15 @@ TEST_P(NombresPorTipo, SoloEncabezado) {
 INSTANTIATE_TEST_SUITE_P(
     Tipos, NombresPorTipo,
     testing::Values(CasoTipo{"Compras", "Compras RCE", "LE2012345678920260300080400021112.TXT",
-                             "LE2012345678920260300080400021112.zip"},
+                             "LE2012345678920260300080400021112.zip",
+                             "LE2012345678920260300080400021112_revision.xlsx"},
                     CasoTipo{"NoDomiciliados", "No domiciliados",
                              "LE2012345678920260300080500001112.TXT",
-                             "LE2012345678920260300080500001112.zip"},
+                             "LE2012345678920260300080500001112.zip",
+                             "LE2012345678920260300080500001112_revision.xlsx"},
                     CasoTipo{"Ventas", "Ventas RVIE", "LE2012345678920260300140400021112.TXT",
-                             "LE2012345678920260300140400021112.zip"}),
+                             "LE2012345678920260300140400021112.zip",
+                             "LE2012345678920260300140400021112_revision.xlsx"}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
 
 

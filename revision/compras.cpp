@@ -1,0 +1,57 @@
+#include <array>
+
+#include "revision/perfiles.h"
+#include "revision/reglas.h"
+
+namespace kestravo {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kFechas = {"FECHA EMISION", "FECHA VTO",
+                                                     "FECHA EMISION DETRACCION", "FECHA REF. CP"};
+constexpr std::array<std::string_view, 4> kSumandosTotal = {"BASE IMPONIBLE", "IGV",
+                                                            "VALOR ADQ. NO GRAV.", "OTROS"};
+
+constexpr std::array<Regla, 13> kReglas = {{
+    {"ruc-contribuyente", revisar_ruc_contribuyente},
+    {"requerido", revisar_requeridos},
+    {"fecha-invalida", revisar_fechas_invalidas},
+    {"fecha-fuera-de-periodo", revisar_fecha_en_periodo},
+    {"vencimiento", revisar_vencimiento},
+    {"serie", revisar_serie},
+    {"ruc-contraparte", revisar_ruc_contraparte},
+    {"dni", revisar_dni},
+    {"documento-identidad", revisar_documento_identidad},
+    {"igv", revisar_igv},
+    {"total", revisar_total},
+    {"referencia", revisar_referencia},
+    {"duplicado", revisar_duplicados},
+}};
+
+const PerfilRevision kPerfil{
+    .columnas = {
+        .fecha_emision = "FECHA EMISION",
+        .fecha_vencimiento = "FECHA VTO",
+        .fechas = kFechas,
+        .tipo_cp = "TIPO CP",
+        .serie_cp = "SERIE CP",
+        .numero_cp = "NUMERO CP",
+        .tipo_doc = "TIPO DOC.",
+        .numero_doc = "NUMERO DOC.",
+        .contraparte = "NUMERO DOC.",
+        .base = "BASE IMPONIBLE",
+        .igv = "IGV",
+        .total = "IMPORTE TOTAL",
+        .sumandos_total = kSumandosTotal,
+        .tipo_cambio = "TIPO CAMBIO",
+        .referencia = {"FECHA REF. CP", "TIPO REF. CP", "SERIE REF.", "NUMERO REF."},
+    },
+    .operacion = Operacion::compra,
+    .reglas = kReglas,
+};
+
+}  // namespace
+
+const PerfilRevision& revision_compras() { return kPerfil; }
+
+}  // namespace kestravo

@@ -1,0 +1,105 @@
+#include "revision/lectura.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "sheet/espacios.h"
+#include "sheet/numeros.h"
+#include "sheet/preparaciones.h"
+#include "sheet/renderizado.h"
+
+namespace kestravo {
+
+namespace {
+
+bool solo_digitos(std::string_view t) {
+    if (t.empty()) return false;
+    for (const char c : t) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+std::string sin_punto_cero(std::string t) {
+    if (t.ends_with(".0")) t.resize(t.size() - 2);
+    return t;
+}
+
+}  // namespace
+
+Fecha leer_fecha(const ValorCelda& valor) {
+    using namespace std::chrono;
+    const auto dia_de = [](FechaHora f) { return year_month_day{floor<days>(f)}; };
+    switch (valor.tipo()) {
+        case ValorCelda::Tipo::vacio: return {};
+        case ValorCelda::Tipo::fecha: return {Fecha::Estado::valida, dia_de(valor.como_fecha())};
+        case ValorCelda::Tipo::texto: {
+            const std::string_view t = recortar(valor.como_texto());
+            if (t.empty()) return {};
+            if (const auto f = fecha_de_texto(t)) return {Fecha::Estado::valida, dia_de(*f)};
+            return {Fecha::Estado::invalida, {}};
+        }
+        case ValorCelda::Tipo::entero:
+            // The 0 that stands for a missing date once empty cells are filled.
+            if (valor.como_entero() == 0) return {};
+            return {Fecha::Estado::invalida, {}};
+        case ValorCelda::Tipo::real:
+        case ValorCelda::Tipo::booleano: return {Fecha::Estado::invalida, {}};
+    }
+    return {};
+}
+
+std::string texto_de_fecha(std::chrono::year_month_day dia) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02u/%02u/%04d", static_cast<unsigned>(dia.day()),
+                  static_cast<unsigned>(dia.month()), static_cast<int>(dia.year()));
+    return buf;
+}
+
+std::string valor_tal_cual(const ValorCelda& valor) {
+    switch (valor.tipo()) {
+        case ValorCelda::Tipo::fecha:
+            return texto_de_fecha(
+                std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(valor.como_fecha())});
+        case ValorCelda::Tipo::booleano: return valor.como_booleano() ? "VERDADERO" : "FALSO";
+        case ValorCelda::Tipo::real: return sin_punto_cero(texto_celda(valor));
+        default: return texto_celda(valor);
+    }
+}
+
+std::string texto_limpio(const ValorCelda& valor) {
+    if (valor.es(ValorCelda::Tipo::texto)) return std::string(recortar(valor.como_texto()));
+    return valor_tal_cual(valor);
+}
+
+std::string codigo(const ValorCelda& valor, std::size_t ancho) {
+    std::string t = sin_punto_cero(texto_limpio(valor));
+    if (!solo_digitos(t)) return t;
+    const std::size_t ceros = t.find_first_not_of('0');
+    const std::size_t quitar = std::min(ceros == std::string::npos ? t.size() : ceros,
+                                        t.size() > ancho ? t.size() - ancho : 0);
+    t.erase(0, quitar);
+    if (t.size() < ancho) t.insert(0, ancho - t.size(), '0');
+    return t;
+}
+
+bool lleno(const ValorCelda& valor) {
+    if (valor.es_vacio()) return false;
+    if (valor.es(ValorCelda::Tipo::texto)) return !recortar(valor.como_texto()).empty();
+    return true;
+}
+
+double monto(const ValorCelda& valor) {
+    const auto x = leer_double(valor);
+    return x && std::isfinite(*x) ? *x : 0.0;
+}
+
+std::string texto_de_monto(double monto) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", monto);
+    std::string t = buf;
+    if (t == "-0.00") t = "0.00";
+    return t;
+}
+
+}  // namespace kestravo

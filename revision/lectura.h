@@ -1,0 +1,46 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "sheet/valor_celda.h"
+
+namespace kestravo {
+
+// How the review reads a cell: as the conversion would, but before it fills empty cells,
+// so that an empty cell is still told apart from a zero or an empty text.
+
+// What a date column's cell holds, read day first as the conversion reads it.
+struct Fecha {
+    enum class Estado : std::uint8_t { vacia, valida, invalida };
+    Estado estado = Estado::vacia;
+    std::chrono::year_month_day dia{};
+    bool valida() const { return estado == Estado::valida; }
+};
+Fecha leer_fecha(const ValorCelda& valor);
+
+// "05/03/2026".
+std::string texto_de_fecha(std::chrono::year_month_day dia);
+
+// The cell as the user typed it and sees it: texts as they stand, whole numbers without
+// ".0", dates dd/mm/aaaa.
+std::string valor_tal_cual(const ValorCelda& valor);
+
+// The cell's text without blanks at either end and without the ".0" a number column adds.
+std::string texto_limpio(const ValorCelda& valor);
+
+// A code column's value: its clean text, and when that is all digits, zero-filled (or
+// stripped of leading zeros) to `ancho` digits, as the register writes it: 1 → "01".
+std::string codigo(const ValorCelda& valor, std::size_t ancho);
+
+// Holds something other than blanks.
+bool lleno(const ValorCelda& valor);
+
+// An amount as the conversion reads it; 0 for what does not read as a finite number.
+double monto(const ValorCelda& valor);
+
+// "1234.50".
+std::string texto_de_monto(double monto);
+
+}  // namespace kestravo

@@ -1,0 +1,50 @@
+#include <array>
+
+#include "revision/perfiles.h"
+#include "revision/reglas.h"
+
+namespace kestravo {
+
+namespace {
+
+constexpr std::array<std::string_view, 1> kFechas = {"FECHA DE EMISION"};
+
+constexpr std::array<Regla, 8> kReglas = {{
+    {"ruc-contribuyente", revisar_ruc_contribuyente},
+    {"requerido", revisar_requeridos},
+    {"fecha-invalida", revisar_fechas_invalidas},
+    {"fecha-fuera-de-periodo", revisar_fecha_en_periodo},
+    {"serie", revisar_serie},
+    {"renta-neta", revisar_renta_neta},
+    {"retencion", revisar_retencion},
+    {"duplicado", revisar_duplicados},
+}};
+
+// No IGV column and no total rule: the total of a non-domiciled purchase is not the sum
+// of its other columns.
+const PerfilRevision kPerfil{
+    .columnas = {
+        .fecha_emision = "FECHA DE EMISION",
+        .fechas = kFechas,
+        .tipo_cp = "TIPO CP",
+        .serie_cp = "SERIE CP",
+        .numero_cp = "NUMERO CP",
+        .contraparte = "APELLIDOS Y NOMBRES",
+        .base = "VALOR DE LAS ADQUISICIONES",
+        .total = "IMPORTE TOTAL",
+        .tipo_cambio = "TIPO DE CAMBIO",
+        .renta_bruta = "RENTA BRUTA",
+        .deducciones = "DEDUCCIONES",
+        .renta_neta = "RENTA NETA",
+        .tasa_retencion = "TASA DE RETENCION",
+        .impuesto_retenido = "IMPUESTO RETENIDO",
+    },
+    .operacion = Operacion::compra,
+    .reglas = kReglas,
+};
+
+}  // namespace
+
+const PerfilRevision& revision_no_domiciliado() { return kPerfil; }
+
+}  // namespace kestravo

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sheet/hoja.h"
+
+namespace kestravo {
+
+// How sure the review is that SUNAT will object to an observation.
+enum class Gravedad : std::uint8_t {
+    rechazo,  // the record breaks a format rule of the register: it will be refused
+    revisar,  // very likely a typing mistake
+};
+
+// "rechazo" or "revisar".
+std::string_view nombre_gravedad(Gravedad gravedad);
+
+// One thing the review found, addressed as the user finds it in Excel.
+struct Observacion {
+    std::size_t fila = 0;     // as Excel numbers it (header = 1); 0 for the taxpayer's data
+    std::string columna;      // as the sheet names it
+    std::string valor;        // the cell as typed (dates dd/mm/aaaa)
+    std::string_view regla;   // the rule's id, "ruc-contraparte", ...
+    Gravedad gravedad = Gravedad::revisar;
+    std::string mensaje;      // what to fix, in a sentence
+};
+
+// The documents of one TIPO CP and their amounts in soles, in céntimos.
+struct TotalPorTipo {
+    std::string tipo_cp;  // "TOTAL" on the grand total
+    std::size_t documentos = 0;
+    std::int64_t base = 0;
+    std::int64_t igv = 0;
+    std::int64_t total = 0;
+};
+
+// What the review of one sheet gives.
+struct Revision {
+    std::vector<Observacion> observaciones;  // by Excel row; the taxpayer's data first
+    std::vector<TotalPorTipo> resumen;       // by TIPO CP, then the grand total
+    std::size_t rechazos() const;
+};
+
+// "1234.50" for 123450 céntimos.
+std::string texto_de_centimos(std::int64_t centimos);
+
+struct PerfilRevision;
+
+// Reviews a loaded sheet for the register `perfil` (before the conversion stamps or fills
+// it): the taxpayer's `ruc` and the period AAAAMM are the ones the user typed, already
+// checked. Never fails on content: whatever the sheet holds becomes an observation.
+Revision revisar(const Hoja& hoja, const PerfilRevision& perfil, std::string_view ruc,
+                 std::string_view periodo);
+
+}  // namespace kestravo

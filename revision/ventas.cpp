@@ -1,0 +1,64 @@
+#include <array>
+
+#include "revision/perfiles.h"
+#include "revision/reglas.h"
+
+namespace kestravo {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kFechas = {"FECHA EMISION", "FECHA VTO",
+                                                     "FECHA REF CP"};
+constexpr std::array<std::string_view, 10> kSumandosTotal = {
+    "VALOR FACTURADO EXP.",  "BASE IMP OP GRAV",       "IGV",       "IMPORTE TOTAL OP EX",
+    "IMPORTE TOTAL OP INAF", "ISC",                    "BASE IMP OP GRAV ARROZ",
+    "IMP ARROZ",             "ICBPER",                 "OTROS"};
+constexpr std::array<std::string_view, 2> kDescuentos = {"DSCTO BASE IMPONIBLE", "DSCTO IGV"};
+
+constexpr std::array<Regla, 15> kReglas = {{
+    {"ruc-contribuyente", revisar_ruc_contribuyente},
+    {"requerido", revisar_requeridos},
+    {"fecha-invalida", revisar_fechas_invalidas},
+    {"fecha-fuera-de-periodo", revisar_fecha_en_periodo},
+    {"vencimiento", revisar_vencimiento},
+    {"serie", revisar_serie},
+    {"ruc-contraparte", revisar_ruc_contraparte},
+    {"dni", revisar_dni},
+    {"documento-identidad", revisar_documento_identidad},
+    {"igv", revisar_igv},
+    {"total", revisar_total},
+    {"moneda", revisar_moneda},
+    {"referencia", revisar_referencia},
+    {"duplicado", revisar_duplicados},
+    {"boleta-sin-cliente", revisar_boleta_sin_cliente},
+}};
+
+const PerfilRevision kPerfil{
+    .columnas = {
+        .fecha_emision = "FECHA EMISION",
+        .fecha_vencimiento = "FECHA VTO",
+        .fechas = kFechas,
+        .tipo_cp = "TIPO CP",
+        .serie_cp = "SERIE CP",
+        .numero_cp = "NUMERO CP",
+        .tipo_doc = "TIPO DOC.",
+        .numero_doc = "NUMERO DOC.",
+        .contraparte = "NUMERO DOC.",
+        .base = "BASE IMP OP GRAV",
+        .igv = "IGV",
+        .total = "IMPORTE TOTAL CP",
+        .sumandos_total = kSumandosTotal,
+        .descuentos_total = kDescuentos,
+        .moneda = "MONEDA",
+        .tipo_cambio = "TIPO CAMBIO",
+        .referencia = {"FECHA REF CP", "TIPO REF CP", "SERIE REF CP", "NUMERO REF CP"},
+    },
+    .operacion = Operacion::venta,
+    .reglas = kReglas,
+};
+
+}  // namespace
+
+const PerfilRevision& revision_ventas() { return kPerfil; }
+
+}  // namespace kestravo

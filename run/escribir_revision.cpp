@@ -1,0 +1,142 @@
+#include "run/escribir_revision.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/archivo_de_salida.h"
+#include "platform/mensajes_sistema.h"
+#include "platform/rutas.h"
+#include "run/fallo_de_escritura.h"
+#include "sheet/fallo.h"
+
+namespace kestravo {
+
+namespace {
+
+constexpr lxw_row_t kFilasDeDatos = 1'048'575;  // a worksheet's rows below its header
+constexpr std::size_t kLargoDeCelda = 32'767;   // bytes the writer accepts in one cell
+
+// A text the writer takes whole: cut before a character that would not fit.
+std::string para_celda(std::string_view texto) {
+    if (texto.size() <= kLargoDeCelda) return std::string(texto);
+    std::size_t fin = kLargoDeCelda;
+    while (fin > 0 && (static_cast<unsigned char>(texto[fin]) & 0xC0) == 0x80) --fin;
+    return std::string(texto.substr(0, fin));
+}
+
+struct Formatos {
+    lxw_format* encabezado;
+    lxw_format* monto;
+    lxw_format* total;
+    lxw_format* monto_total;
+};
+
+void encabezados(lxw_worksheet* hoja, std::span<const std::string_view> nombres, lxw_format* f) {
+    for (std::size_t i = 0; i < nombres.size(); ++i) {
+        worksheet_write_string(hoja, 0, static_cast<lxw_col_t>(i), std::string(nombres[i]).c_str(), f);
+    }
+    worksheet_freeze_panes(hoja, 1, 0);
+}
+
+void observaciones(lxw_workbook* libro, const Revision& revision, const Formatos& f) {
+    constexpr std::array<std::string_view, 6> kEncabezados = {"Fila",  "Columna",  "Valor",
+                                                              "Regla", "Gravedad", "Mensaje"};
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Observaciones");
+    worksheet_set_column(hoja, 0, 0, 8, nullptr);
+    worksheet_set_column(hoja, 1, 1, 24, nullptr);
+    worksheet_set_column(hoja, 2, 2, 20, nullptr);
+    worksheet_set_column(hoja, 3, 3, 22, nullptr);
+    worksheet_set_column(hoja, 4, 4, 10, nullptr);
+    worksheet_set_column(hoja, 5, 5, 90, nullptr);
+    encabezados(hoja, kEncabezados, f.encabezado);
+
+    const std::size_t total = revision.observaciones.size();
+    const std::size_t caben = total <= kFilasDeDatos ? total : kFilasDeDatos - 1;
+    lxw_row_t fila = 1;
+    for (std::size_t i = 0; i < caben; ++i, ++fila) {
+        const Observacion& o = revision.observaciones[i];
+        worksheet_write_number(hoja, fila, 0, static_cast<double>(o.fila), nullptr);
+        worksheet_write_string(hoja, fila, 1, para_celda(o.columna).c_str(), nullptr);
+        worksheet_write_string(hoja, fila, 2, para_celda(o.valor).c_str(), nullptr);
+        worksheet_write_string(hoja, fila, 3, std::string(o.regla).c_str(), nullptr);
+        worksheet_write_string(hoja, fila, 4, std::string(nombre_gravedad(o.gravedad)).c_str(),
+                               nullptr);
+        worksheet_write_string(hoja, fila, 5, para_celda(o.mensaje).c_str(), nullptr);
+    }
+    if (caben < total) {
+        const std::string aviso = std::to_string(total - caben) +
+                                  " observaciones más no caben en esta hoja: "
+                                  "la revisión en la línea de comandos las da todas.";
+        worksheet_write_string(hoja, fila, 5, aviso.c_str(), f.total);
+    }
+    worksheet_autofilter(hoja, 0, 0, static_cast<lxw_row_t>(std::max<std::size_t>(caben, 1)), 5);
+}
+
+void resumen(lxw_workbook* libro, const Revision& revision, const Formatos& f) {
+    constexpr std::array<std::string_view, 5> kEncabezados = {
+        "TIPO CP", "Documentos", "Base (S/)", "IGV (S/)", "Total (S/)"};
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Resumen");
+    worksheet_set_column(hoja, 0, 1, 12, nullptr);
+    worksheet_set_column(hoja, 2, 4, 18, nullptr);
+    encabezados(hoja, kEncabezados, f.encabezado);
+    lxw_row_t fila = 1;
+    for (const TotalPorTipo& t : revision.resumen) {
+        const bool general = &t == &revision.resumen.back();
+        lxw_format* texto = general ? f.total : nullptr;
+        lxw_format* monto = general ? f.monto_total : f.monto;
+        worksheet_write_string(hoja, fila, 0, para_celda(t.tipo_cp).c_str(), texto);
+        worksheet_write_number(hoja, fila, 1, static_cast<double>(t.documentos), texto);
+        worksheet_write_number(hoja, fila, 2, static_cast<double>(t.base) / 100.0, monto);
+        worksheet_write_number(hoja, fila, 3, static_cast<double>(t.igv) / 100.0, monto);
+        worksheet_write_number(hoja, fila, 4, static_cast<double>(t.total) / 100.0, monto);
+        ++fila;
+    }
+}
+
+// The workbook itself, written by the library at `temporal` (a name it opens itself).
+void escribir_libro(const Revision& revision, const std::string& temporal,
+                    const std::string& ruta) {
+    // Rows go to disk as they are written, in the destination's folder: a million
+    // observations never sit in memory, nor in a system temporary folder that may be small.
+    std::string carpeta = plataforma::carpeta_de(temporal);
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = LXW_TRUE;
+    opciones.tmpdir = carpeta.empty() ? nullptr : carpeta.data();
+    lxw_workbook* libro = workbook_new_opt(temporal.c_str(), &opciones);
+    if (libro == nullptr) throw Fallo(TipoFallo::error_lectura, "no hay memoria suficiente");
+    Formatos f{workbook_add_format(libro), workbook_add_format(libro), workbook_add_format(libro),
+               workbook_add_format(libro)};
+    format_set_bold(f.encabezado);
+    format_set_num_format(f.monto, "#,##0.00");
+    format_set_bold(f.total);
+    format_set_bold(f.monto_total);
+    format_set_num_format(f.monto_total, "#,##0.00");
+    observaciones(libro, revision, f);
+    resumen(libro, revision, f);
+    errno = 0;
+    const lxw_error error = workbook_close(libro);  // frees the workbook whatever happens
+    if (error != LXW_NO_ERROR) {
+        throw fallo_de_escritura(ruta, errno != 0 ? describir_errno(errno) : lxw_strerror(error));
+    }
+}
+
+}  // namespace
+
+void escribir_revision(const Revision& revision, const std::string& ruta) {
+    try {
+        plataforma::ArchivoDeSalida archivo(ruta);
+        archivo.cerrar();
+        escribir_libro(revision, archivo.ruta_temporal(), ruta);
+        archivo.confirmar();
+    } catch (const plataforma::ErrorDeSistema& e) {
+        throw fallo_de_escritura(ruta, e);
+    }
+}
+
+}  // namespace kestravo
