@@ -1,0 +1,257 @@
+// The review of each register, on small workbooks with one planted fault per rule among
+// clean rows: every observation is named by Excel row, column, rule and gravity.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "registers/avisos_grabados.h"
+#include "registers/encabezados_de_plantilla.h"
+#include "registers/libro_de_compras.h"
+#include "run/revisar_libro.h"
+#include "support/temp_dir.h"
+
+namespace kestravo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRucValido = "20123456786";
+constexpr const char* kProveedor = "20987654326";  // a valid check digit
+
+using Hallada = std::tuple<std::size_t, std::string, std::string, std::string>;
+
+std::vector<Hallada> halladas(const Revision& r) {
+    std::vector<Hallada> v;
+    for (const Observacion& o : r.observaciones) {
+        v.emplace_back(o.fila, o.columna, std::string(o.regla),
+                       std::string(nombre_gravedad(o.gravedad)));
+    }
+    return v;
+}
+
+const Observacion* en_fila(const Revision& r, std::size_t fila, std::string_view regla) {
+    for (const Observacion& o : r.observaciones) {
+        if (o.fila == fila && o.regla == regla) return &o;
+    }
+    return nullptr;
+}
+
+class Revisar : public testing::Test {
+protected:
+    Revision revisar(const std::vector<CeldasLibro>& filas, const std::vector<std::string>& encabezados,
+                     const char* registro, const char* ruc = kRucValido) {
+        const fs::path ruta = dir_.file("libro.xlsx");
+        write_workbook(ruta, filas_del_libro(filas, encabezados));
+        const auto r = revisar_libro({ruta.string(), registro, ruc, "202603", ""}, avisos_);
+        EXPECT_TRUE(avisos_.llamadas.empty()) << testing::PrintToString(avisos_.llamadas);
+        if (!r) throw std::runtime_error("la revisión no dio resultado");
+        return *r;
+    }
+
+    TempDir dir_;
+    AvisosGrabados avisos_;
+};
+
+CeldasLibro compra(int numero, const CeldasLibro& cambios = {}) {
+    return con(con(fila_tipica_libro(), {{"NUMERO CP", numero}, {"NUMERO DOC.", kProveedor}}),
+               cambios);
+}
+
+TEST_F(Revisar, ComprasUnaFallaPorRegla) {
+    const Revision r = revisar(
+        {
+            compra(123),                                                    // 2
+            compra(2, {{"NUMERO DOC.", "20987654321"}}),                     // 3
+            compra(3),                                                      // 4
+            compra(4, {{"TIPO DOC.", 1}, {"NUMERO DOC.", "1234567"}}),       // 5
+            compra(5, {{"TIPO DOC.", 7}, {"NUMERO DOC.", "AB-123"}}),        // 6
+            compra(6, {{"NUMERO CP", Cell()}}),                             // 7
+            compra(7, {{"FECHA EMISION", "31/02/2026"}}),                    // 8
+            compra(8, {{"FECHA EMISION", "01/04/2026"}}),                    // 9
+            compra(9, {{"FECHA EMISION", "28/02/2025"}}),                    // 10
+            compra(10, {{"FECHA VTO", fecha_excel(k05032026 - 1)}}),        // 11
+            compra(11, {{"SERIE CP", "F01"}}),                               // 12
+            compra(12, {{"IGV", 15}, {"IMPORTE TOTAL", 115}}),               // 13
+            compra(13, {{"IMPORTE TOTAL", 130}}),                            // 14
+            compra(14, {{"TIPO CP", 7}, {"FECHA REF. CP", fecha_excel(k20022026)},
+                        {"TIPO REF. CP", 1}, {"NUMERO REF.", 55}}),           // 15
+            compra(123),                                                    // 16
+            compra(15, {{"TIPO CP", "01"}, {"FECHA EMISION", "01/03/2025"},
+                        {"FECHA VTO", "31/03/2026"}, {"TIPO DOC.", 1},
+                        {"NUMERO DOC.", "07654321"}}),                        // 17
+        },
+        kPlantillaCompras, "Compras RCE", "20123456789");
+
+    EXPECT_EQ(halladas(r), (std::vector<Hallada>{
+                               {0, "RUC", "ruc-contribuyente", "rechazo"},
+                               {3, "NUMERO DOC.", "ruc-contraparte", "rechazo"},
+                               {5, "NUMERO DOC.", "dni", "rechazo"},
+                               {6, "NUMERO DOC.", "documento-identidad", "revisar"},
+                               {7, "NUMERO CP", "requerido", "rechazo"},
+                               {8, "FECHA EMISION", "fecha-invalida", "rechazo"},
+                               {9, "FECHA EMISION", "fecha-fuera-de-periodo", "rechazo"},
+                               {10, "FECHA EMISION", "fecha-fuera-de-periodo", "revisar"},
+                               {11, "FECHA VTO", "vencimiento", "revisar"},
+                               {12, "SERIE CP", "serie", "revisar"},
+                               {13, "IGV", "igv", "revisar"},
+                               {14, "IMPORTE TOTAL", "total", "revisar"},
+                               {15, "SERIE REF.", "referencia", "rechazo"},
+                               {16, "NUMERO CP", "duplicado", "rechazo"},
+                           }));
+    EXPECT_EQ(r.rechazos(), 8u);
+    EXPECT_EQ(r.observaciones[0].valor, "20123456789");
+    EXPECT_EQ(r.observaciones[0].mensaje,
+              "El RUC 20123456789 no es válido: su dígito verificador debería ser 6");
+    EXPECT_EQ(en_fila(r, 3, "ruc-contraparte")->mensaje,
+              "El RUC 20987654321 no es válido: su dígito verificador debería ser 6");
+    // The value as typed: the text of an unreadable date, a typed date as dd/mm/aaaa.
+    EXPECT_EQ(en_fila(r, 8, "fecha-invalida")->valor, "31/02/2026");
+    EXPECT_EQ(en_fila(r, 11, "vencimiento")->valor, "04/03/2026");
+    EXPECT_EQ(en_fila(r, 13, "igv")->mensaje,
+              "El IGV 15.00 no corresponde a la base imponible 100.00: con 18 % sería 18.00 y "
+              "con 10 % sería 10.00");
+    EXPECT_EQ(en_fila(r, 16, "duplicado")->mensaje,
+              "El comprobante 01 F001-123 ya aparece en la fila 2: quite una de las dos filas");
+}
+
+TEST_F(Revisar, LibroLimpioSinObservaciones) {
+    const Revision r = revisar({compra(1), compra(2, {{"TIPO CAMBIO", 3.75}}), compra(3)},
+                               kPlantillaCompras, "Compras RCE");
+    EXPECT_TRUE(r.observaciones.empty()) << testing::PrintToString(halladas(r));
+}
+
+// Every cell of a template row left empty: a row the register would still send.
+TEST_F(Revisar, FilaVaciaEntreDatos) {
+    const Revision r = revisar({compra(1), {}, compra(2)}, kPlantillaCompras, "Compras RCE");
+    EXPECT_EQ(halladas(r), (std::vector<Hallada>{
+                               {3, "TIPO CP", "requerido", "rechazo"},
+                               {3, "NUMERO CP", "requerido", "rechazo"},
+                               {3, "FECHA EMISION", "requerido", "rechazo"},
+                           }));
+}
+
+CeldasLibro venta(int numero, const CeldasLibro& cambios = {}) {
+    return con(CeldasLibro{{"FECHA EMISION", fecha_excel(k05032026)},
+                           {"TIPO CP", 1},
+                           {"SERIE CP", "F001"},
+                           {"NUMERO CP", numero},
+                           {"TIPO DOC.", 6},
+                           {"NUMERO DOC.", kProveedor},
+                           {"RAZON SOCIAL", "CLIENTE S.A."},
+                           {"BASE IMP OP GRAV", 100},
+                           {"IGV", 18},
+                           {"IMPORTE TOTAL CP", 118},
+                           {"MONEDA", "PEN"}},
+               cambios);
+}
+
+TEST_F(Revisar, VentasUnaFallaPorRegla) {
+    const CeldasLibro descuento = {{"DSCTO BASE IMPONIBLE", 10}, {"DSCTO IGV", 1.8}};
+    const Revision r = revisar(
+        {
+            venta(1),                                                         // 2
+            venta(2, {{"MONEDA", "USD"}}),                                     // 3
+            venta(3, {{"TIPO CAMBIO", 3.75}}),                                 // 4
+            venta(4, {{"FECHA EMISION", fecha_excel(k20022026)}}),            // 5
+            venta(5, {{"TIPO CP", 3}, {"SERIE CP", "B001"}, {"TIPO DOC.", 0},
+                      {"NUMERO DOC.", "-"}, {"BASE IMP OP GRAV", 800}, {"IGV", 144},
+                      {"IMPORTE TOTAL CP", 944}}),                             // 6
+            con(venta(6, descuento), {{"IMPORTE TOTAL CP", 106.2}}),           // 7
+            venta(7, {{"DSCTO BASE IMPONIBLE", -10}, {"DSCTO IGV", -1.8},
+                      {"IMPORTE TOTAL CP", 106.2}}),                           // 8
+            con(venta(8, descuento), {{"IMPORTE TOTAL CP", 200}}),             // 9
+            venta(9, {{"MONEDA", "USD"}, {"TIPO CAMBIO", 3.5}}),              // 10
+            venta(10, {{"TIPO CP", 7}}),                                       // 11
+            venta(11, {{"TIPO CP", 3}, {"SERIE CP", "B001"}, {"TIPO DOC.", 1},
+                       {"NUMERO DOC.", "12345678"}, {"BASE IMP OP GRAV", 800},
+                       {"IGV", 144}, {"IMPORTE TOTAL CP", 944}}),              // 12
+        },
+        kPlantillaVentas, "Ventas RVIE");
+
+    EXPECT_EQ(halladas(r), (std::vector<Hallada>{
+                               {3, "MONEDA", "moneda", "rechazo"},
+                               {4, "TIPO CAMBIO", "moneda", "revisar"},
+                               {5, "FECHA EMISION", "fecha-fuera-de-periodo", "revisar"},
+                               {6, "NUMERO DOC.", "boleta-sin-cliente", "revisar"},
+                               {9, "IMPORTE TOTAL CP", "total", "revisar"},
+                               {11, "FECHA REF CP", "referencia", "rechazo"},
+                               {11, "TIPO REF CP", "referencia", "rechazo"},
+                               {11, "SERIE REF CP", "referencia", "rechazo"},
+                               {11, "NUMERO REF CP", "referencia", "rechazo"},
+                           }));
+    EXPECT_EQ(en_fila(r, 9, "total")->mensaje,
+              "El importe total 200.00 no coincide con la suma de sus montos: 106.20 restando "
+              "los descuentos, o 129.80 sumándolos");
+}
+
+CeldasLibro no_domiciliado(int numero, const CeldasLibro& cambios = {}) {
+    return con(CeldasLibro{{"FECHA DE EMISION", fecha_excel(k05032026)},
+                           {"TIPO CP", 91},
+                           {"SERIE CP", "0001"},
+                           {"NUMERO CP", numero},
+                           {"VALOR DE LAS ADQUISICIONES", 1000},
+                           {"IMPORTE TOTAL", 1000},
+                           {"APELLIDOS Y NOMBRES", "ACME LLC"},
+                           {"RENTA BRUTA", 1000},
+                           {"DEDUCCIONES", 0},
+                           {"RENTA NETA", 1000},
+                           {"TASA DE RETENCION", 30},
+                           {"IMPUESTO RETENIDO", 300}},
+               cambios);
+}
+
+TEST_F(Revisar, NoDomiciliadosUnaFallaPorRegla) {
+    const Revision r = revisar(
+        {
+            no_domiciliado(1),                                                   // 2
+            no_domiciliado(2, {{"RENTA NETA", 900}, {"IMPUESTO RETENIDO", 270}}),  // 3
+            no_domiciliado(3, {{"IMPUESTO RETENIDO", 250}}),                       // 4
+            no_domiciliado(1),                                                   // 5
+            no_domiciliado(1, {{"APELLIDOS Y NOMBRES", "OTRA LTD"}}),              // 6
+            no_domiciliado(5, {{"TIPO CP", Cell()}}),                             // 7
+            no_domiciliado(6, {{"FECHA DE EMISION", "15/01/2025"}}),               // 8
+        },
+        kPlantillaNoDomiciliados, "No domiciliados");
+
+    EXPECT_EQ(halladas(r), (std::vector<Hallada>{
+                               {3, "RENTA NETA", "renta-neta", "revisar"},
+                               {4, "IMPUESTO RETENIDO", "retencion", "revisar"},
+                               {5, "NUMERO CP", "duplicado", "rechazo"},
+                               {7, "TIPO CP", "requerido", "rechazo"},
+                               {8, "FECHA DE EMISION", "fecha-fuera-de-periodo", "revisar"},
+                           }));
+}
+
+// Totals in soles: a purchase with a rate is in a foreign currency; a sale only when
+// MONEDA says so.
+TEST_F(Revisar, ResumenEnSolesPorTipo) {
+    const Revision compras = revisar(
+        {compra(1), compra(2, {{"TIPO CAMBIO", 3.75}}),
+         compra(3, {{"TIPO CP", 3}, {"SERIE CP", "B001"}, {"BASE IMPONIBLE", 50}, {"IGV", 9},
+                    {"IMPORTE TOTAL", 59}})},
+        kPlantillaCompras, "Compras RCE");
+    const auto fila = [](const TotalPorTipo& t) {
+        return std::make_tuple(t.tipo_cp, t.documentos, texto_de_centimos(t.base),
+                               texto_de_centimos(t.igv), texto_de_centimos(t.total));
+    };
+    std::vector<decltype(fila(compras.resumen[0]))> filas;
+    for (const TotalPorTipo& t : compras.resumen) filas.push_back(fila(t));
+    EXPECT_EQ(filas, (decltype(filas){{"01", 2, "475.00", "85.50", "560.50"},
+                                      {"03", 1, "50.00", "9.00", "59.00"},
+                                      {"TOTAL", 3, "525.00", "94.50", "619.50"}}));
+
+    const Revision ventas = revisar(
+        {venta(1, {{"MONEDA", "USD"}, {"TIPO CAMBIO", 3.5}}), venta(2, {{"TIPO CAMBIO", 3.5}})},
+        kPlantillaVentas, "Ventas RVIE");
+    EXPECT_EQ(fila(ventas.resumen.back()),
+              std::make_tuple(std::string("TOTAL"), std::size_t{2}, std::string("450.00"),
+                              std::string("81.00"), std::string("531.00")));
+}
+
+}  // namespace
+}  // namespace kestravo::test
