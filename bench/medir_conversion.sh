@@ -7,6 +7,10 @@ set -euo pipefail
 build=${1:-build}
 work=${2:-/tmp/kestravo-bench}
 bin="$build/bin"
+# A RUC with a valid check digit and the month of the generated dates: the workbook is
+# measured as one with few observations.
+ruc=20123456786
+periodo=202603
 mkdir -p "$work"
 
 command -v unzip >/dev/null || { echo "falta unzip (apt-get install unzip)" >&2; exit 1; }
@@ -23,11 +27,11 @@ segundos() { # command... -> wall seconds
 printf '| filas | unzip -p (s) | convertir (s) | filas/s | veces el piso | memoria máx. (MiB) |\n'
 printf '|---:|---:|---:|---:|---:|---:|\n'
 for filas in 100000 1000000; do
-  libro="$work/compras_$filas.xlsx"
-  [ -f "$libro" ] || "$bin/kestravo_generar_compras" "$libro" "$filas"
+  libro="$work/compras_${periodo}_$filas.xlsx"
+  [ -f "$libro" ] || "$bin/kestravo_generar_compras" "$libro" "$filas" --periodo "$periodo"
   piso=$(segundos sh -c "unzip -p '$libro' xl/worksheets/sheet1.xml > /dev/null")
   /usr/bin/time -v -o "$work/time_$filas.txt" "$bin/kestravo-convert" convertir \
-    --registro compras --ruc 20123456789 --periodo 202603 --razon-social "BENCH S.A.C." \
+    --registro compras --ruc "$ruc" --periodo "$periodo" --razon-social "BENCH S.A.C." \
     "$libro" >/dev/null
   reloj=$(grep 'Elapsed (wall clock)' "$work/time_$filas.txt" | awk '{print $NF}')
   # m:ss.cc to seconds
