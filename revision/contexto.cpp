@@ -1,6 +1,7 @@
-#include "revision/perfil.h"
-
 #include <charconv>
+#include <limits>
+
+#include "revision/perfil.h"
 
 namespace kestravo {
 
@@ -14,60 +15,93 @@ std::chrono::year_month mes_del_periodo(std::string_view periodo) {
     return std::chrono::year{anio} / std::chrono::month{mes};
 }
 
+std::optional<Ubicada> ubicar(const Hoja& hoja, std::string_view nombre) {
+    if (nombre.empty()) return std::nullopt;
+    if (const auto i = hoja.indice(nombre)) return Ubicada{nombre, *i};
+    return std::nullopt;
+}
+
+template <class Nombres>
+std::vector<Ubicada> ubicar_todas(const Hoja& hoja, const Nombres& nombres) {
+    std::vector<Ubicada> columnas;
+    for (const std::string_view nombre : nombres) {
+        if (const auto u = ubicar(hoja, nombre)) columnas.push_back(*u);
+    }
+    return columnas;
+}
+
 }  // namespace
 
 Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil, std::string_view ruc_,
                    std::string_view periodo_)
     : hoja(hoja_),
-      columnas(perfil.columnas),
       operacion(perfil.operacion),
       ruc(ruc_),
       periodo(periodo_),
       primer_dia(mes_del_periodo(periodo_) / 1),
-      ultimo_dia(mes_del_periodo(periodo_) / std::chrono::last),
-      moneda_(columna(perfil.columnas.moneda)),
-      tipo_cambio_(columna(perfil.columnas.tipo_cambio)) {
-    tipos_cp_.resize(filas());
-    if (const auto tipo = columna(columnas.tipo_cp)) {
-        for (std::size_t f = 0; f < filas(); ++f) tipos_cp_[f] = codigo(celda(f, *tipo), 2);
+      ultimo_dia(mes_del_periodo(periodo_) / std::chrono::last) {
+    const ColumnasRevision& c = perfil.columnas;
+    fecha_emision = ubicar(hoja, c.fecha_emision);
+    fecha_vencimiento = ubicar(hoja, c.fecha_vencimiento);
+    tipo_cp = ubicar(hoja, c.tipo_cp);
+    serie_cp = ubicar(hoja, c.serie_cp);
+    numero_cp = ubicar(hoja, c.numero_cp);
+    tipo_doc = ubicar(hoja, c.tipo_doc);
+    numero_doc = ubicar(hoja, c.numero_doc);
+    contraparte = ubicar(hoja, c.contraparte);
+    base = ubicar(hoja, c.base);
+    igv = ubicar(hoja, c.igv);
+    total = ubicar(hoja, c.total);
+    moneda = ubicar(hoja, c.moneda);
+    tipo_cambio = ubicar(hoja, c.tipo_cambio);
+    renta_bruta = ubicar(hoja, c.renta_bruta);
+    deducciones = ubicar(hoja, c.deducciones);
+    renta_neta = ubicar(hoja, c.renta_neta);
+    tasa_retencion = ubicar(hoja, c.tasa_retencion);
+    impuesto_retenido = ubicar(hoja, c.impuesto_retenido);
+    fechas = ubicar_todas(hoja, c.fechas);
+    sumandos_total = ubicar_todas(hoja, c.sumandos_total);
+    descuentos_total = ubicar_todas(hoja, c.descuentos_total);
+    referencia = ubicar_todas(hoja, c.referencia);
+
+    tipos_.resize(filas());
+    if (tipo_cp) {
+        for (std::size_t f = 0; f < filas(); ++f) tipos_[f] = codigo(celda(f, *tipo_cp), 2);
     }
     emisiones_.resize(filas());
-    if (const auto emision = columna(columnas.fecha_emision)) {
-        for (std::size_t f = 0; f < filas(); ++f) emisiones_[f] = leer_fecha(celda(f, *emision));
+    if (fecha_emision) {
+        for (std::size_t f = 0; f < filas(); ++f) emisiones_[f] = leer_fecha(celda(f, *fecha_emision));
     }
+    primera_ = primeras_apariciones(*this);
 }
 
-std::optional<std::size_t> Contexto::columna(std::string_view nombre) const {
-    if (nombre.empty()) return std::nullopt;
-    return hoja.indice(nombre);
-}
-
-double Contexto::monto_en(std::size_t fila, std::optional<std::size_t> col) const {
-    return col ? monto(celda(fila, *col)) : 0.0;
+std::optional<std::size_t> Contexto::repite_a(std::size_t fila) const {
+    if (fila >= primera_.size() || primera_[fila] == fila) return std::nullopt;
+    return primera_[fila];
 }
 
 double Contexto::a_soles(std::size_t fila) const {
-    const double tasa = monto_en(fila, tipo_cambio_);
+    const double tasa = monto_en(fila, tipo_cambio);
     if (tasa <= 0) return 1.0;
     if (operacion == Operacion::compra) return tasa;
     // Sales name the currency; a sheet without the column is in soles, as the register
     // writes it.
-    if (!moneda_) return 1.0;
-    const ValorCelda moneda = celda(fila, *moneda_);
-    const bool en_soles = moneda.es(ValorCelda::Tipo::texto) && moneda.como_texto() == "PEN";
+    if (!moneda) return 1.0;
+    const ValorCelda m = celda(fila, *moneda);
+    const bool en_soles = m.es(ValorCelda::Tipo::texto) && m.como_texto() == "PEN";
     return en_soles ? 1.0 : tasa;
 }
 
 void Hallazgos::agregar(std::size_t fila, std::string_view columna, const ValorCelda& valor,
-                        Gravedad gravedad, std::string mensaje) {
-    destino_.push_back({fila + 2, std::string(columna), valor_tal_cual(valor), regla_, gravedad,
-                        std::move(mensaje)});
+                        Gravedad gravedad, std::string_view mensaje) {
+    const std::string_view v = textos_.guardar(valor_tal_cual(valor));
+    destino_.push_back({fila + 2, columna, v, regla_, gravedad, textos_.guardar(mensaje)});
 }
 
 void Hallazgos::agregar_contribuyente(std::string_view campo, std::string_view valor,
-                                      Gravedad gravedad, std::string mensaje) {
-    destino_.push_back(
-        {0, std::string(campo), std::string(valor), regla_, gravedad, std::move(mensaje)});
+                                      Gravedad gravedad, std::string_view mensaje) {
+    const std::string_view v = textos_.guardar(valor);
+    destino_.push_back({0, campo, v, regla_, gravedad, textos_.guardar(mensaje)});
 }
 
 }  // namespace kestravo

@@ -1,5 +1,6 @@
 #include "revision/lectura.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -50,10 +51,13 @@ Fecha leer_fecha(const ValorCelda& valor) {
 }
 
 std::string texto_de_fecha(std::chrono::year_month_day dia) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02u/%02u/%04d", static_cast<unsigned>(dia.day()),
-                  static_cast<unsigned>(dia.month()), static_cast<int>(dia.year()));
-    return buf;
+    const auto dos = [](unsigned n) { return std::string{static_cast<char>('0' + n / 10 % 10),
+                                                         static_cast<char>('0' + n % 10)}; };
+    const int anio = static_cast<int>(dia.year());
+    std::string t = dos(static_cast<unsigned>(dia.day())) + "/" +
+                    dos(static_cast<unsigned>(dia.month())) + "/";
+    if (anio >= 0 && anio < 1000) t += std::string(anio < 10 ? 3 : anio < 100 ? 2 : 1, '0');
+    return t + std::to_string(anio);
 }
 
 std::string valor_tal_cual(const ValorCelda& valor) {
@@ -95,9 +99,9 @@ double monto(const ValorCelda& valor) {
 }
 
 std::string texto_de_monto(double monto) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", monto);
-    std::string t = buf;
+    char buf[400];  // the largest double has 309 digits
+    const auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, monto, std::chars_format::fixed, 2);
+    std::string t(buf, ec == std::errc() ? fin : buf);
     if (t == "-0.00") t = "0.00";
     return t;
 }

@@ -10,14 +10,14 @@ namespace {
 constexpr std::array<std::string_view, 1> kFechas = {"FECHA DE EMISION"};
 
 constexpr std::array<Regla, 8> kReglas = {{
-    {"ruc-contribuyente", revisar_ruc_contribuyente},
-    {"requerido", revisar_requeridos},
-    {"fecha-invalida", revisar_fechas_invalidas},
-    {"fecha-fuera-de-periodo", revisar_fecha_en_periodo},
-    {"serie", revisar_serie},
-    {"renta-neta", revisar_renta_neta},
-    {"retencion", revisar_retencion},
-    {"duplicado", revisar_duplicados},
+    una_vez("ruc-contribuyente", revisar_ruc_contribuyente),
+    por_fila("requerido", revisar_requeridos),
+    por_fila("fecha-invalida", revisar_fechas_invalidas),
+    por_fila("fecha-fuera-de-periodo", revisar_fecha_en_periodo),
+    por_fila("serie", revisar_serie),
+    por_fila("renta-neta", revisar_renta_neta),
+    por_fila("retencion", revisar_retencion),
+    por_fila("duplicado", revisar_duplicado),
 }};
 
 // No IGV column and no total rule: the total of a non-domiciled purchase is not the sum

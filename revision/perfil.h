@@ -52,11 +52,20 @@ enum class Operacion : std::uint8_t {
 class Contexto;
 class Hallazgos;
 
-// One check, applied to every row of the sheet.
+// One check. Most look at one row at a time and are applied to every row; a few look at the
+// taxpayer's data once.
 struct Regla {
     std::string_view id;
-    void (*revisar)(const Contexto& contexto, Hallazgos& hallazgos);
+    void (*por_fila)(const Contexto& contexto, std::size_t fila, Hallazgos& hallazgos) = nullptr;
+    void (*una_vez)(const Contexto& contexto, Hallazgos& hallazgos) = nullptr;
 };
+
+constexpr Regla por_fila(std::string_view id, void (*f)(const Contexto&, std::size_t, Hallazgos&)) {
+    return {.id = id, .por_fila = f};
+}
+constexpr Regla una_vez(std::string_view id, void (*f)(const Contexto&, Hallazgos&)) {
+    return {.id = id, .una_vez = f};
+}
 
 struct PerfilRevision {
     ColumnasRevision columnas;
@@ -64,56 +73,79 @@ struct PerfilRevision {
     std::span<const Regla> reglas;
 };
 
-// The sheet under review, with what several rules read computed once.
+// A column the rules read, by its name and its place in the sheet.
+struct Ubicada {
+    std::string_view nombre;
+    std::size_t indice;
+};
+
+// The sheet under review, its columns found once, and what several rules read computed once.
 class Contexto {
 public:
     Contexto(const Hoja& hoja, const PerfilRevision& perfil, std::string_view ruc,
              std::string_view periodo);
 
     const Hoja& hoja;
-    const ColumnasRevision& columnas;
     Operacion operacion;
     std::string_view ruc;
     std::string_view periodo;
     std::chrono::year_month_day primer_dia;
     std::chrono::year_month_day ultimo_dia;
 
+    // The register's columns that the sheet has; nothing for one it lacks.
+    std::optional<Ubicada> fecha_emision, fecha_vencimiento, tipo_cp, serie_cp, numero_cp,
+        tipo_doc, numero_doc, contraparte, base, igv, total, moneda, tipo_cambio, renta_bruta,
+        deducciones, renta_neta, tasa_retencion, impuesto_retenido;
+    std::vector<Ubicada> fechas;
+    std::vector<Ubicada> sumandos_total;
+    std::vector<Ubicada> descuentos_total;
+    std::vector<Ubicada> referencia;
+
     std::size_t filas() const { return hoja.num_filas(); }
-    // The sheet's column `nombre`; nothing for an empty name or a column it lacks.
-    std::optional<std::size_t> columna(std::string_view nombre) const;
-    ValorCelda celda(std::size_t fila, std::size_t columna) const { return hoja.celda(fila, columna); }
+    ValorCelda celda(std::size_t fila, const Ubicada& columna) const {
+        return hoja.celda(fila, columna.indice);
+    }
     // The amount in `columna`; 0 when the sheet lacks it.
-    double monto_en(std::size_t fila, std::optional<std::size_t> columna) const;
+    double monto_en(std::size_t fila, const std::optional<Ubicada>& columna) const {
+        return columna ? monto(celda(fila, *columna)) : 0.0;
+    }
 
     // TIPO CP as the register writes it ("01"); empty when the sheet lacks the column.
-    const std::string& tipo_cp(std::size_t fila) const { return tipos_cp_[fila]; }
-    const Fecha& fecha_emision(std::size_t fila) const { return emisiones_[fila]; }
+    const std::string& tipo(std::size_t fila) const { return tipos_[fila]; }
+    const Fecha& emision(std::size_t fila) const { return emisiones_[fila]; }
+    // The first row (0-based) with the same voucher and counterpart, if an earlier one has them.
+    std::optional<std::size_t> repite_a(std::size_t fila) const;
     // What one unit of the row's currency is worth in soles.
     double a_soles(std::size_t fila) const;
 
 private:
-    std::vector<std::string> tipos_cp_;
+    std::vector<std::string> tipos_;
     std::vector<Fecha> emisiones_;
-    std::optional<std::size_t> moneda_;
-    std::optional<std::size_t> tipo_cambio_;
+    std::vector<std::uint32_t> primera_;  // per row: the row it repeats, or itself
 };
 
-// The observations of the rule being applied.
+// The observations a part of the review finds, with their texts.
 class Hallazgos {
 public:
-    explicit Hallazgos(std::vector<Observacion>& destino) : destino_(destino) {}
+    Hallazgos(std::vector<Observacion>& destino, TextosDeRevision& textos)
+        : destino_(destino), textos_(textos) {}
 
     void empezar(std::string_view regla) { regla_ = regla; }
-    // An observation on data row `fila` (0-based) of the sheet.
+    // An observation on data row `fila` (0-based) of the sheet, in column `columna` (a name
+    // of the register's table).
     void agregar(std::size_t fila, std::string_view columna, const ValorCelda& valor,
-                 Gravedad gravedad, std::string mensaje);
+                 Gravedad gravedad, std::string_view mensaje);
     // An observation on the taxpayer's data the user typed.
     void agregar_contribuyente(std::string_view campo, std::string_view valor, Gravedad gravedad,
-                               std::string mensaje);
+                               std::string_view mensaje);
 
 private:
     std::vector<Observacion>& destino_;
+    TextosDeRevision& textos_;
     std::string_view regla_;
 };
+
+// The row each row repeats (its own index when none), for the duplicate rule.
+std::vector<std::uint32_t> primeras_apariciones(const Contexto& c);
 
 }  // namespace kestravo

@@ -11,7 +11,7 @@ namespace kestravo {
 
 namespace {
 
-// The voucher types a series must be given for, in the register's four-character form.
+// The voucher types a series must be given for, in the register's two-digit form.
 bool lleva_serie(std::string_view tipo) {
     return tipo == "01" || tipo == "03" || tipo == "07" || tipo == "08";
 }
@@ -31,183 +31,158 @@ std::string falta(std::string_view columna) {
     return "Falta " + std::string(columna) + ": el campo es obligatorio";
 }
 
-}  // namespace
+// What tells one voucher from another, besides its type.
+struct Clave {
+    std::string serie, numero, contraparte;
+    bool operator==(const Clave&) const = default;
+};
 
-void revisar_requeridos(const Contexto& c, Hallazgos& h) {
-    const auto tipo = c.columna(c.columnas.tipo_cp);
-    const auto serie = c.columna(c.columnas.serie_cp);
-    const auto numero = c.columna(c.columnas.numero_cp);
-    const auto emision = c.columna(c.columnas.fecha_emision);
-    for (std::size_t f = 0; f < c.filas(); ++f) {
-        if (tipo && c.tipo_cp(f).empty()) {
-            h.agregar(f, c.columnas.tipo_cp, c.celda(f, *tipo), Gravedad::rechazo,
-                      falta(c.columnas.tipo_cp));
-        }
-        if (serie && lleva_serie(c.tipo_cp(f)) && !lleno(c.celda(f, *serie))) {
-            h.agregar(f, c.columnas.serie_cp, c.celda(f, *serie), Gravedad::rechazo,
-                      "Falta " + std::string(c.columnas.serie_cp) +
-                          ": es obligatoria para el tipo de comprobante " + c.tipo_cp(f));
-        }
-        if (numero && !lleno(c.celda(f, *numero))) {
-            h.agregar(f, c.columnas.numero_cp, c.celda(f, *numero), Gravedad::rechazo,
-                      falta(c.columnas.numero_cp));
-        }
-        // A date that is there but unreadable has a rule of its own.
-        if (emision && c.fecha_emision(f).estado == Fecha::Estado::vacia) {
-            h.agregar(f, c.columnas.fecha_emision, c.celda(f, *emision), Gravedad::rechazo,
-                      falta(c.columnas.fecha_emision));
-        }
-    }
-}
-
-void revisar_fechas_invalidas(const Contexto& c, Hallazgos& h) {
-    std::vector<std::pair<std::string_view, std::size_t>> columnas;
-    for (const std::string_view nombre : c.columnas.fechas) {
-        if (const auto i = c.columna(nombre)) columnas.emplace_back(nombre, *i);
-    }
-    for (std::size_t f = 0; f < c.filas(); ++f) {
-        for (const auto& [nombre, i] : columnas) {
-            const ValorCelda v = c.celda(f, i);
-            if (leer_fecha(v).estado != Fecha::Estado::invalida) continue;
-            h.agregar(f, nombre, v, Gravedad::rechazo,
-                      "La fecha " + valor_tal_cual(v) +
-                          " no es válida: escríbala como fecha o como dd/mm/aaaa");
-        }
-    }
-}
-
-void revisar_fecha_en_periodo(const Contexto& c, Hallazgos& h) {
-    using namespace std::chrono;
-    const auto emision = c.columna(c.columnas.fecha_emision);
-    if (!emision) return;
-    const year_month_day antiguedad_maxima = c.primer_dia - years{1};
-    for (std::size_t f = 0; f < c.filas(); ++f) {
-        const Fecha& fecha = c.fecha_emision(f);
-        if (!fecha.valida()) continue;
-        const std::string dia = texto_de_fecha(fecha.dia);
-        if (fecha.dia > c.ultimo_dia) {
-            h.agregar(f, c.columnas.fecha_emision, c.celda(f, *emision), Gravedad::rechazo,
-                      "La fecha de emisión " + dia + " es posterior al periodo " +
-                          std::string(c.periodo) + ": no puede pasar del " +
-                          texto_de_fecha(c.ultimo_dia));
-        } else if (c.operacion == Operacion::venta && fecha.dia < c.primer_dia) {
-            h.agregar(f, c.columnas.fecha_emision, c.celda(f, *emision), Gravedad::revisar,
-                      "La fecha de emisión " + dia + " es anterior al periodo " +
-                          std::string(c.periodo) + ": revise si la venta es de este periodo");
-        } else if (c.operacion == Operacion::compra && fecha.dia < antiguedad_maxima) {
-            h.agregar(f, c.columnas.fecha_emision, c.celda(f, *emision), Gravedad::revisar,
-                      "La fecha de emisión " + dia + " tiene más de 12 meses antes del periodo " +
-                          std::string(c.periodo) + ": revise si aún puede anotarse");
-        }
-    }
-}
-
-void revisar_vencimiento(const Contexto& c, Hallazgos& h) {
-    const auto vencimiento = c.columna(c.columnas.fecha_vencimiento);
-    if (!vencimiento || !c.columna(c.columnas.fecha_emision)) return;
-    for (std::size_t f = 0; f < c.filas(); ++f) {
-        const Fecha& emision = c.fecha_emision(f);
-        if (!emision.valida()) continue;
-        const ValorCelda v = c.celda(f, *vencimiento);
-        const Fecha vence = leer_fecha(v);
-        if (!vence.valida() || vence.dia >= emision.dia) continue;
-        h.agregar(f, c.columnas.fecha_vencimiento, v, Gravedad::revisar,
-                  "La fecha de vencimiento " + texto_de_fecha(vence.dia) +
-                      " es anterior a la fecha de emisión " + texto_de_fecha(emision.dia));
-    }
-}
-
-void revisar_serie(const Contexto& c, Hallazgos& h) {
-    const auto serie = c.columna(c.columnas.serie_cp);
-    if (!serie) return;
-    for (std::size_t f = 0; f < c.filas(); ++f) {
-        if (!lleva_serie(c.tipo_cp(f))) continue;
-        const ValorCelda v = c.celda(f, *serie);
-        const std::string s = texto_limpio(v);
-        if (s.empty() || (s.size() == 4 && alfanumerico(s))) continue;  // a missing one: requerido
-        h.agregar(f, c.columnas.serie_cp, v, Gravedad::revisar,
-                  "La serie " + s + " no parece válida: debe tener 4 letras o dígitos (como F001)");
-    }
-}
-
-void revisar_referencia(const Contexto& c, Hallazgos& h) {
-    std::vector<std::pair<std::string_view, std::size_t>> columnas;
-    for (const std::string_view nombre : c.columnas.referencia) {
-        if (const auto i = c.columna(nombre)) columnas.emplace_back(nombre, *i);
-    }
-    const std::string_view fecha = c.columnas.referencia[0];
-    for (std::size_t f = 0; f < c.filas(); ++f) {
-        if (!modifica_otro(c.tipo_cp(f))) continue;
-        for (const auto& [nombre, i] : columnas) {
-            const ValorCelda v = c.celda(f, i);
-            // An unreadable date is not a missing one: it has a rule of its own.
-            const bool falta_dato =
-                nombre == fecha ? leer_fecha(v).estado == Fecha::Estado::vacia : !lleno(v);
-            if (!falta_dato) continue;
-            h.agregar(f, nombre, v, Gravedad::rechazo,
-                      "Falta " + std::string(nombre) + ": el comprobante de tipo " + c.tipo_cp(f) +
-                          " debe indicar la fecha, el tipo, la serie y el número del "
-                          "comprobante que modifica");
-        }
-    }
-}
-
-void revisar_duplicados(const Contexto& c, Hallazgos& h) {
-    const auto numero = c.columna(c.columnas.numero_cp);
-    if (!c.columna(c.columnas.tipo_cp) || !numero) return;
-    const auto serie = c.columna(c.columnas.serie_cp);
-    const auto contraparte = c.columna(c.columnas.contraparte);
-    const auto parte = [&](std::size_t f, std::optional<std::size_t> col) {
+Clave clave(const Contexto& c, std::size_t f) {
+    const auto parte = [&](const std::optional<Ubicada>& col) {
         return col ? texto_limpio(c.celda(f, *col)) : std::string();
     };
-    struct Clave {
-        std::string serie, numero, contraparte;
-        bool operator==(const Clave&) const = default;
-    };
-    const auto clave = [&](std::size_t f) {
-        return Clave{parte(f, serie), parte(f, numero), parte(f, contraparte)};
-    };
+    return {parte(c.serie_cp), parte(c.numero_cp), parte(c.contraparte)};
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> primeras_apariciones(const Contexto& c) {
+    std::vector<std::uint32_t> primera(c.filas());
+    for (std::size_t f = 0; f < c.filas(); ++f) primera[f] = static_cast<std::uint32_t>(f);
+    if (!c.tipo_cp || !c.numero_cp) return primera;
     // Hashes sorted with their rows, rather than a table of whole keys: a million rows
     // stay a few megabytes, and the rare equal hashes are told apart by their keys.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> huellas;
     huellas.reserve(c.filas());
+    const std::hash<std::string> hash;
     for (std::size_t f = 0; f < c.filas(); ++f) {
-        const Clave k = clave(f);
-        if (c.tipo_cp(f).empty() || k.numero.empty()) continue;
-        const std::hash<std::string> hash;
-        std::uint64_t x = hash(c.tipo_cp(f));
+        const Clave k = clave(c, f);
+        if (c.tipo(f).empty() || k.numero.empty()) continue;
+        std::uint64_t x = hash(c.tipo(f));
         for (const std::string* p : {&k.serie, &k.numero, &k.contraparte}) {
             x = (x ^ hash(*p)) * 0x100000001b3ULL + p->size();
         }
         huellas.emplace_back(x, static_cast<std::uint32_t>(f));
     }
     std::sort(huellas.begin(), huellas.end());
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> repetidas;  // (row, first row)
     for (std::size_t i = 0; i < huellas.size();) {
         std::size_t fin = i + 1;
         while (fin < huellas.size() && huellas[fin].first == huellas[i].first) ++fin;
         for (std::size_t j = i + 1; j < fin; ++j) {
             const std::uint32_t fila = huellas[j].second;
-            const Clave k = clave(fila);
+            const Clave k = clave(c, fila);
             for (std::size_t p = i; p < j; ++p) {
                 const std::uint32_t anterior = huellas[p].second;
-                if (c.tipo_cp(anterior) == c.tipo_cp(fila) && clave(anterior) == k) {
-                    repetidas.emplace_back(fila, anterior);
+                if (c.tipo(anterior) == c.tipo(fila) && clave(c, anterior) == k) {
+                    primera[fila] = primera[anterior];
                     break;
                 }
             }
         }
         i = fin;
     }
-    std::sort(repetidas.begin(), repetidas.end());
-    for (const auto& [fila, primera] : repetidas) {
-        const Clave k = clave(fila);
-        h.agregar(fila, c.columnas.numero_cp, c.celda(fila, *numero), Gravedad::rechazo,
-                  "El comprobante " + c.tipo_cp(fila) + " " +
-                      (k.serie.empty() ? k.numero : k.serie + "-" + k.numero) +
-                      " ya aparece en la fila " + std::to_string(primera + 2) +
-                      ": quite una de las dos filas");
+    return primera;
+}
+
+void revisar_requeridos(const Contexto& c, std::size_t f, Hallazgos& h) {
+    if (c.tipo_cp && c.tipo(f).empty()) {
+        h.agregar(f, c.tipo_cp->nombre, c.celda(f, *c.tipo_cp), Gravedad::rechazo,
+                  falta(c.tipo_cp->nombre));
     }
+    if (c.serie_cp && lleva_serie(c.tipo(f)) && !lleno(c.celda(f, *c.serie_cp))) {
+        h.agregar(f, c.serie_cp->nombre, c.celda(f, *c.serie_cp), Gravedad::rechazo,
+                  "Falta " + std::string(c.serie_cp->nombre) +
+                      ": es obligatoria para el tipo de comprobante " + c.tipo(f));
+    }
+    if (c.numero_cp && !lleno(c.celda(f, *c.numero_cp))) {
+        h.agregar(f, c.numero_cp->nombre, c.celda(f, *c.numero_cp), Gravedad::rechazo,
+                  falta(c.numero_cp->nombre));
+    }
+    // A date that is there but unreadable has a rule of its own.
+    if (c.fecha_emision && c.emision(f).estado == Fecha::Estado::vacia) {
+        h.agregar(f, c.fecha_emision->nombre, c.celda(f, *c.fecha_emision), Gravedad::rechazo,
+                  falta(c.fecha_emision->nombre));
+    }
+}
+
+void revisar_fechas_invalidas(const Contexto& c, std::size_t f, Hallazgos& h) {
+    for (const Ubicada& columna : c.fechas) {
+        const ValorCelda v = c.celda(f, columna);
+        if (leer_fecha(v).estado != Fecha::Estado::invalida) continue;
+        h.agregar(f, columna.nombre, v, Gravedad::rechazo,
+                  "La fecha " + valor_tal_cual(v) +
+                      " no es válida: escríbala como fecha o como dd/mm/aaaa");
+    }
+}
+
+void revisar_fecha_en_periodo(const Contexto& c, std::size_t f, Hallazgos& h) {
+    using namespace std::chrono;
+    const Fecha& fecha = c.emision(f);
+    if (!fecha.valida()) return;
+    const auto observar = [&](Gravedad gravedad, std::string_view que) {
+        h.agregar(f, c.fecha_emision->nombre, c.celda(f, *c.fecha_emision), gravedad,
+                  "La fecha de emisión " + texto_de_fecha(fecha.dia) + std::string(que));
+    };
+    if (fecha.dia > c.ultimo_dia) {
+        observar(Gravedad::rechazo, " es posterior al periodo " + std::string(c.periodo) +
+                                        ": no puede pasar del " + texto_de_fecha(c.ultimo_dia));
+    } else if (c.operacion == Operacion::venta && fecha.dia < c.primer_dia) {
+        observar(Gravedad::revisar, " es anterior al periodo " + std::string(c.periodo) +
+                                        ": revise si la venta es de este periodo");
+    } else if (c.operacion == Operacion::compra && fecha.dia < c.primer_dia - years{1}) {
+        observar(Gravedad::revisar, " tiene más de 12 meses antes del periodo " +
+                                        std::string(c.periodo) + ": revise si aún puede anotarse");
+    }
+}
+
+void revisar_vencimiento(const Contexto& c, std::size_t f, Hallazgos& h) {
+    if (!c.fecha_vencimiento) return;
+    const Fecha& emision = c.emision(f);
+    if (!emision.valida()) return;
+    const ValorCelda v = c.celda(f, *c.fecha_vencimiento);
+    const Fecha vence = leer_fecha(v);
+    if (!vence.valida() || vence.dia >= emision.dia) return;
+    h.agregar(f, c.fecha_vencimiento->nombre, v, Gravedad::revisar,
+              "La fecha de vencimiento " + texto_de_fecha(vence.dia) +
+                  " es anterior a la fecha de emisión " + texto_de_fecha(emision.dia));
+}
+
+void revisar_serie(const Contexto& c, std::size_t f, Hallazgos& h) {
+    if (!c.serie_cp || !lleva_serie(c.tipo(f))) return;
+    const ValorCelda v = c.celda(f, *c.serie_cp);
+    const std::string s = texto_limpio(v);
+    if (s.empty() || (s.size() == 4 && alfanumerico(s))) return;  // a missing one: requerido
+    h.agregar(f, c.serie_cp->nombre, v, Gravedad::revisar,
+              "La serie " + s + " no parece válida: debe tener 4 letras o dígitos (como F001)");
+}
+
+void revisar_referencia(const Contexto& c, std::size_t f, Hallazgos& h) {
+    if (!modifica_otro(c.tipo(f))) return;
+    for (const Ubicada& columna : c.referencia) {
+        const ValorCelda v = c.celda(f, columna);
+        // An unreadable date is not a missing one: it has a rule of its own.
+        const bool es_fecha = c.fechas.end() != std::find_if(c.fechas.begin(), c.fechas.end(),
+                                                            [&](const Ubicada& u) {
+                                                                return u.indice == columna.indice;
+                                                            });
+        const bool falta_dato = es_fecha ? leer_fecha(v).estado == Fecha::Estado::vacia : !lleno(v);
+        if (!falta_dato) continue;
+        h.agregar(f, columna.nombre, v, Gravedad::rechazo,
+                  "Falta " + std::string(columna.nombre) + ": el comprobante de tipo " + c.tipo(f) +
+                      " debe indicar la fecha, el tipo, la serie y el número del comprobante "
+                      "que modifica");
+    }
+}
+
+void revisar_duplicado(const Contexto& c, std::size_t f, Hallazgos& h) {
+    const auto primera = c.repite_a(f);
+    if (!primera) return;
+    const Clave k = clave(c, f);
+    h.agregar(f, c.numero_cp->nombre, c.celda(f, *c.numero_cp), Gravedad::rechazo,
+              "El comprobante " + c.tipo(f) + " " +
+                  (k.serie.empty() ? k.numero : k.serie + "-" + k.numero) +
+                  " ya aparece en la fila " + std::to_string(*primera + 2) +
+                  ": quite una de las dos filas");
 }
 
 }  // namespace kestravo

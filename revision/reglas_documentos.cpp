@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "revision/digito_verificador.h"
@@ -21,33 +22,27 @@ bool alfanumerico(std::string_view t) {
 // What is wrong with `ruc` as a RUC; nothing when it is a valid one.
 std::optional<std::string> falla_de_ruc(const std::string& ruc) {
     if (ruc.empty()) return "Falta el número de RUC (TIPO DOC. 6)";
-    const std::string nombre = "El RUC " + ruc + " no es válido: ";
-    if (ruc.size() != 11 || !digitos(ruc)) return nombre + "debe tener 11 dígitos";
+    const auto nombre = [&] { return "El RUC " + ruc + " no es válido: "; };
+    if (ruc.size() != 11 || !digitos(ruc)) return nombre() + "debe tener 11 dígitos";
     static constexpr std::string_view kPrefijos[] = {"10", "15", "16", "17", "20"};
     if (std::none_of(std::begin(kPrefijos), std::end(kPrefijos),
                      [&](std::string_view p) { return ruc.starts_with(p); })) {
-        return nombre + "debe empezar con 10, 15, 16, 17 o 20";
+        return nombre() + "debe empezar con 10, 15, 16, 17 o 20";
     }
     const int esperado = *digito_verificador_ruc(ruc);
     if (ruc[10] - '0' != esperado) {
-        return nombre + "su dígito verificador debería ser " + std::to_string(esperado);
+        return nombre() + "su dígito verificador debería ser " + std::to_string(esperado);
     }
     return std::nullopt;
 }
 
-// Applies `revisar_numero` to NUMERO DOC. of the rows whose TIPO DOC. is one of `tipos`.
-template <class F>
-void por_tipo_de_documento(const Contexto& c, std::initializer_list<std::string_view> tipos,
-                           F revisar_numero) {
-    const auto tipo = c.columna(c.columnas.tipo_doc);
-    const auto numero = c.columna(c.columnas.numero_doc);
-    if (!tipo || !numero) return;
-    for (std::size_t f = 0; f < c.filas(); ++f) {
-        const std::string t = codigo(c.celda(f, *tipo), 1);
-        if (std::find(tipos.begin(), tipos.end(), t) == tipos.end()) continue;
-        const ValorCelda valor = c.celda(f, *numero);
-        revisar_numero(f, valor, texto_limpio(valor));
-    }
+// NUMERO DOC. of row `f` when its TIPO DOC. is one of `tipos`.
+std::optional<ValorCelda> documento(const Contexto& c, std::size_t f,
+                                    std::initializer_list<std::string_view> tipos) {
+    if (!c.tipo_doc || !c.numero_doc) return std::nullopt;
+    const std::string t = codigo(c.celda(f, *c.tipo_doc), 1);
+    if (std::find(tipos.begin(), tipos.end(), t) == tipos.end()) return std::nullopt;
+    return c.celda(f, *c.numero_doc);
 }
 
 }  // namespace
@@ -61,32 +56,33 @@ void revisar_ruc_contribuyente(const Contexto& c, Hallazgos& h) {
                                 std::to_string(*esperado));
 }
 
-void revisar_ruc_contraparte(const Contexto& c, Hallazgos& h) {
-    por_tipo_de_documento(c, {"6"}, [&](std::size_t f, const ValorCelda& v, const std::string& n) {
-        if (auto falla = falla_de_ruc(n)) {
-            h.agregar(f, c.columnas.numero_doc, v, Gravedad::rechazo, std::move(*falla));
-        }
-    });
+void revisar_ruc_contraparte(const Contexto& c, std::size_t f, Hallazgos& h) {
+    const auto v = documento(c, f, {"6"});
+    if (!v) return;
+    if (const auto falla = falla_de_ruc(texto_limpio(*v))) {
+        h.agregar(f, c.numero_doc->nombre, *v, Gravedad::rechazo, *falla);
+    }
 }
 
-void revisar_dni(const Contexto& c, Hallazgos& h) {
-    por_tipo_de_documento(c, {"1"}, [&](std::size_t f, const ValorCelda& v, const std::string& n) {
-        if (n.size() == 8 && digitos(n)) return;
-        h.agregar(f, c.columnas.numero_doc, v, Gravedad::rechazo,
-                  n.empty() ? "Falta el número de DNI (TIPO DOC. 1)"
-                            : "El DNI " + n + " no es válido: debe tener exactamente 8 dígitos");
-    });
+void revisar_dni(const Contexto& c, std::size_t f, Hallazgos& h) {
+    const auto v = documento(c, f, {"1"});
+    if (!v) return;
+    const std::string n = texto_limpio(*v);
+    if (n.size() == 8 && digitos(n)) return;
+    h.agregar(f, c.numero_doc->nombre, *v, Gravedad::rechazo,
+              n.empty() ? "Falta el número de DNI (TIPO DOC. 1)"
+                        : "El DNI " + n + " no es válido: debe tener exactamente 8 dígitos");
 }
 
-void revisar_documento_identidad(const Contexto& c, Hallazgos& h) {
-    por_tipo_de_documento(
-        c, {"4", "7"}, [&](std::size_t f, const ValorCelda& v, const std::string& n) {
-            if (!n.empty() && n.size() <= 12 && alfanumerico(n)) return;
-            h.agregar(f, c.columnas.numero_doc, v, Gravedad::revisar,
-                      n.empty() ? "Falta el número del documento de identidad"
-                                : "El documento " + n +
-                                      " no parece válido: debe tener de 1 a 12 letras o dígitos");
-        });
+void revisar_documento_identidad(const Contexto& c, std::size_t f, Hallazgos& h) {
+    const auto v = documento(c, f, {"4", "7"});
+    if (!v) return;
+    const std::string n = texto_limpio(*v);
+    if (!n.empty() && n.size() <= 12 && alfanumerico(n)) return;
+    h.agregar(f, c.numero_doc->nombre, *v, Gravedad::revisar,
+              n.empty() ? "Falta el número del documento de identidad"
+                        : "El documento " + n +
+                              " no parece válido: debe tener de 1 a 12 letras o dígitos");
 }
 
 }  // namespace kestravo

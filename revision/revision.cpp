@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <map>
+#include <span>
+#include <system_error>
 
 #include "revision/perfil.h"
 
@@ -14,17 +17,14 @@ namespace {
 std::int64_t centimos(double soles) { return std::llround(soles * 100.0); }
 
 std::vector<TotalPorTipo> resumir(const Contexto& c) {
-    const auto base = c.columna(c.columnas.base);
-    const auto igv = c.columna(c.columnas.igv);
-    const auto total = c.columna(c.columnas.total);
     std::map<std::string, TotalPorTipo> por_tipo;
     TotalPorTipo general{.tipo_cp = "TOTAL"};
     for (std::size_t f = 0; f < c.filas(); ++f) {
-        TotalPorTipo& t = por_tipo[c.tipo_cp(f)];
+        TotalPorTipo& t = por_tipo[c.tipo(f)];
         const double factor = c.a_soles(f);
-        const std::int64_t b = centimos(c.monto_en(f, base) * factor);
-        const std::int64_t i = centimos(c.monto_en(f, igv) * factor);
-        const std::int64_t s = centimos(c.monto_en(f, total) * factor);
+        const std::int64_t b = centimos(c.monto_en(f, c.base) * factor);
+        const std::int64_t i = centimos(c.monto_en(f, c.igv) * factor);
+        const std::int64_t s = centimos(c.monto_en(f, c.total) * factor);
         for (TotalPorTipo* destino : {&t, &general}) {
             ++destino->documentos;
             destino->base += b;
@@ -40,6 +40,26 @@ std::vector<TotalPorTipo> resumir(const Contexto& c) {
     }
     resumen.push_back(std::move(general));
     return resumen;
+}
+
+// The observations of a range of rows, with their texts.
+struct Parte {
+    std::vector<Observacion> observaciones;
+    TextosDeRevision textos;
+};
+
+// Rows [desde, hasta), row by row and, within a row, in the table's order: the
+// observations come out in the order the user reads them, with nothing to sort.
+void revisar_filas(const Contexto& c, std::span<const Regla> reglas, std::size_t desde,
+                   std::size_t hasta, Parte& parte) {
+    Hallazgos hallazgos(parte.observaciones, parte.textos);
+    for (std::size_t f = desde; f < hasta; ++f) {
+        for (const Regla& regla : reglas) {
+            if (regla.por_fila == nullptr) continue;
+            hallazgos.empezar(regla.id);
+            regla.por_fila(c, f, hallazgos);
+        }
+    }
 }
 
 }  // namespace
@@ -68,15 +88,40 @@ Revision revisar(const Hoja& hoja, const PerfilRevision& perfil, std::string_vie
                  std::string_view periodo) {
     const Contexto contexto(hoja, perfil, ruc, periodo);
     Revision revision;
-    Hallazgos hallazgos(revision.observaciones);
-    for (const Regla& regla : perfil.reglas) {
-        hallazgos.empezar(regla.id);
-        regla.revisar(contexto, hallazgos);
+    {
+        Hallazgos hallazgos(revision.observaciones, revision.textos);
+        for (const Regla& regla : perfil.reglas) {
+            if (regla.una_vez == nullptr) continue;
+            hallazgos.empezar(regla.id);
+            regla.una_vez(contexto, hallazgos);
+        }
     }
-    // Each rule goes down the sheet: ordering by row keeps, within a row, the table's order.
-    std::stable_sort(revision.observaciones.begin(), revision.observaciones.end(),
-                     [](const Observacion& a, const Observacion& b) { return a.fila < b.fila; });
-    revision.resumen = resumir(contexto);
+    // The rules only read the sheet: the other core takes the second half of the rows and
+    // the totals, and the halves are joined in order.
+    const std::size_t mitad = contexto.filas() / 2;
+    Parte primera;
+    Parte segunda;
+    const auto segunda_mitad = [&] {
+        revisar_filas(contexto, perfil.reglas, mitad, contexto.filas(), segunda);
+        revision.resumen = resumir(contexto);
+    };
+    std::future<void> otro_nucleo;
+    try {
+        otro_nucleo = std::async(std::launch::async, segunda_mitad);
+    } catch (const std::system_error&) {
+        segunda_mitad();  // no second thread: all of it here
+    }
+    revisar_filas(contexto, perfil.reglas, 0, mitad, primera);
+    if (otro_nucleo.valid()) otro_nucleo.get();
+
+    revision.observaciones.reserve(revision.observaciones.size() + primera.observaciones.size() +
+                                   segunda.observaciones.size());
+    for (Parte* parte : {&primera, &segunda}) {
+        revision.observaciones.insert(revision.observaciones.end(), parte->observaciones.begin(),
+                                      parte->observaciones.end());
+        std::vector<Observacion>().swap(parte->observaciones);
+        revision.textos.agregar(std::move(parte->textos));
+    }
     return revision;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "revision/textos.h"
 #include "sheet/hoja.h"
 
 namespace kestravo {
@@ -19,14 +20,15 @@ enum class Gravedad : std::uint8_t {
 // "rechazo" or "revisar".
 std::string_view nombre_gravedad(Gravedad gravedad);
 
-// One thing the review found, addressed as the user finds it in Excel.
+// One thing the review found, addressed as the user finds it in Excel. Its texts live in
+// the Revision it belongs to (the column's name and the rule's id for the program's life).
 struct Observacion {
-    std::size_t fila = 0;     // as Excel numbers it (header = 1); 0 for the taxpayer's data
-    std::string columna;      // as the sheet names it
-    std::string valor;        // the cell as typed (dates dd/mm/aaaa)
-    std::string_view regla;   // the rule's id, "ruc-contraparte", ...
+    std::size_t fila = 0;         // as Excel numbers it (header = 1); 0 for the taxpayer's data
+    std::string_view columna;     // as the sheet names it
+    std::string_view valor;       // the cell as typed (dates dd/mm/aaaa)
+    std::string_view regla;       // the rule's id, "ruc-contraparte", ...
     Gravedad gravedad = Gravedad::revisar;
-    std::string mensaje;      // what to fix, in a sentence
+    std::string_view mensaje;     // what to fix, in a sentence
 };
 
 // The documents of one TIPO CP and their amounts in soles, in céntimos.
@@ -38,10 +40,12 @@ struct TotalPorTipo {
     std::int64_t total = 0;
 };
 
-// What the review of one sheet gives.
+// What the review of one sheet gives. It moves but is not copied: its observations point
+// into its own texts.
 struct Revision {
     std::vector<Observacion> observaciones;  // by Excel row; the taxpayer's data first
     std::vector<TotalPorTipo> resumen;       // by TIPO CP, then the grand total
+    TextosDeRevision textos;                 // what the observations' values and messages are
     std::size_t rechazos() const;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,7 +45,11 @@ void encabezados(lxw_worksheet* hoja, std::span<const std::string_view> nombres,
     worksheet_freeze_panes(hoja, 1, 0);
 }
 
-void observaciones(lxw_workbook* libro, const Revision& revision, const Formatos& f) {
+// Told of each observation once it is written.
+using Escrita = std::function<void(std::size_t)>;
+
+void observaciones(lxw_workbook* libro, const Revision& revision, const Formatos& f,
+                   const Escrita& escrita, std::stop_token parar) {
     constexpr std::array<std::string_view, 6> kEncabezados = {"Fila",  "Columna",  "Valor",
                                                               "Regla", "Gravedad", "Mensaje"};
     lxw_worksheet* hoja = workbook_add_worksheet(libro, "Observaciones");
@@ -68,6 +73,8 @@ void observaciones(lxw_workbook* libro, const Revision& revision, const Formatos
         worksheet_write_string(hoja, fila, 4, std::string(nombre_gravedad(o.gravedad)).c_str(),
                                nullptr);
         worksheet_write_string(hoja, fila, 5, para_celda(o.mensaje).c_str(), nullptr);
+        if (escrita) escrita(i);
+        if (i % 4096 == 0 && parar.stop_requested()) return;
     }
     if (caben < total) {
         const std::string aviso = std::to_string(total - caben) +
@@ -101,7 +108,8 @@ void resumen(lxw_workbook* libro, const Revision& revision, const Formatos& f) {
 
 // The workbook itself, written by the library at `temporal` (a name it opens itself).
 void escribir_libro(const Revision& revision, const std::string& temporal,
-                    const std::string& ruta) {
+                    const std::string& ruta, const Escrita& escrita = {},
+                    std::stop_token parar = {}) {
     // Rows go to disk as they are written, in the destination's folder: a million
     // observations never sit in memory, nor in a system temporary folder that may be small.
     std::string carpeta = plataforma::carpeta_de(temporal);
@@ -117,7 +125,7 @@ void escribir_libro(const Revision& revision, const std::string& temporal,
     format_set_bold(f.total);
     format_set_bold(f.monto_total);
     format_set_num_format(f.monto_total, "#,##0.00");
-    observaciones(libro, revision, f);
+    observaciones(libro, revision, f, escrita, parar);
     resumen(libro, revision, f);
     errno = 0;
     const lxw_error error = workbook_close(libro);  // frees the workbook whatever happens
@@ -127,6 +135,25 @@ void escribir_libro(const Revision& revision, const std::string& temporal,
 }
 
 }  // namespace
+
+std::unique_ptr<plataforma::ArchivoDeSalida> preparar_revision(Revision revision,
+                                                               const std::string& ruta,
+                                                               std::stop_token parar) {
+    try {
+        auto archivo = std::make_unique<plataforma::ArchivoDeSalida>(ruta);
+        archivo->cerrar();
+        // A million observations are text the register's conversion needs room for: what is
+        // written goes back as the writer goes.
+        const auto liberar = [&](std::size_t i) {
+            revision.textos.liberar_antes_de(revision.observaciones[i].mensaje);
+        };
+        escribir_libro(revision, archivo->ruta_temporal(), ruta, liberar, parar);
+        if (parar.stop_requested()) return nullptr;
+        return archivo;
+    } catch (const plataforma::ErrorDeSistema& e) {
+        throw fallo_de_escritura(ruta, e);
+    }
+}
 
 void escribir_revision(const Revision& revision, const std::string& ruta) {
     try {

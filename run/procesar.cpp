@@ -1,13 +1,20 @@
 #include "run/procesar.h"
 
 #include <future>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <system_error>
 #include <string>
 #include <vector>
 
+#include "platform/archivo_de_salida.h"
+#include "platform/error_de_sistema.h"
 #include "revision/revision.h"
 #include "run/comprobar_datos.h"
 #include "run/escribir_revision.h"
 #include "run/escritura.h"
+#include "run/fallo_de_escritura.h"
 #include "run/rutas_salida.h"
 #include "run/tipos_registro.h"
 #include "sheet/fallo.h"
@@ -17,19 +24,55 @@ namespace kestravo {
 
 namespace {
 
-// The review's workbook beside the TXT. It never decides the conversion: a report that
-// cannot be written is one diagnostic line.
-void escribir_informe(const Revision& revision, const std::string& ruta,
-                      ResultadoProceso& resultado, Avisos& avisos) {
-    resultado.observaciones = revision.observaciones.size();
-    resultado.rechazos = revision.rechazos();
-    try {
-        escribir_revision(revision, ruta);
-        resultado.ruta_revision = ruta;
-    } catch (const std::exception& e) {
-        avisos.diagnostico("No se pudo escribir la revisión: " + std::string(e.what()));
+using ArchivoPreparado = std::unique_ptr<plataforma::ArchivoDeSalida>;
+
+// The review's workbook is written on the other core while the register is converted, and
+// put beside it only once the TXT and the ZIP exist. It never decides the conversion: a
+// report that cannot be written is one diagnostic line.
+class Informe {
+public:
+    Informe(Revision revision, std::string ruta)
+        : observaciones_(revision.observaciones.size()),
+          rechazos_(revision.rechazos()),
+          ruta_(std::move(ruta)) {
+        try {
+            escritura_ = std::async(std::launch::async, preparar_revision, std::move(revision),
+                                    ruta_, parar_.get_token());
+        } catch (const std::system_error&) {
+            revision_ = std::move(revision);  // no thread to spare: written at the end
+        }
     }
-}
+    Informe(const Informe&) = delete;
+    Informe& operator=(const Informe&) = delete;
+    // A conversion that failed: the report is dropped as soon as the writer notices.
+    ~Informe() { parar_.request_stop(); }
+
+    void confirmar(ResultadoProceso& resultado, Avisos& avisos) {
+        resultado.observaciones = observaciones_;
+        resultado.rechazos = rechazos_;
+        try {
+            ArchivoPreparado archivo = escritura_.valid()
+                                           ? escritura_.get()
+                                           : preparar_revision(std::move(revision_), ruta_);
+            if (!archivo) return;
+            archivo->confirmar();
+            resultado.ruta_revision = ruta_;
+        } catch (const plataforma::ErrorDeSistema& e) {
+            avisos.diagnostico("No se pudo escribir la revisión: " +
+                               fallo_de_escritura(ruta_, e).descripcion());
+        } catch (const std::exception& e) {
+            avisos.diagnostico("No se pudo escribir la revisión: " + std::string(e.what()));
+        }
+    }
+
+private:
+    std::size_t observaciones_;
+    std::size_t rechazos_;
+    std::string ruta_;
+    Revision revision_;
+    std::future<ArchivoPreparado> escritura_;
+    std::stop_source parar_;
+};
 
 }  // namespace
 
@@ -42,14 +85,18 @@ ResultadoProceso procesar(DatosProceso datos, Avisos& avisos) {
             throw Fallo(TipoFallo::valor_invalido,
                         "El tipo de registro '" + datos.opcion + "' no está disponible.");
         }
+        const std::string base =
+            "LE" + datos.ruc + datos.periodo + std::string(tipo->codigo_archivo);
+        const std::string carpeta = ruta_salida(datos.archivo_excel);
+        std::optional<Informe> informe;
         std::optional<LineasTxt> lineas;
-        Revision revision;
         {
             const std::vector<std::string> columnas_texto(tipo->columnas_texto.begin(),
                                                           tipo->columnas_texto.end());
             Hoja hoja = leer_hoja(datos.archivo_excel, columnas_texto);
             // Before stamping and filling: the review tells an empty cell from a zero.
-            revision = revisar(hoja, tipo->revision(), datos.ruc, datos.periodo);
+            informe.emplace(revisar(hoja, tipo->revision(), datos.ruc, datos.periodo),
+                            unir_ruta(carpeta, base + "_revision.xlsx"));
             hoja.fijar_columna("PERIODO", ValorCelda::texto(datos.periodo));
             hoja.fijar_columna("RUC", ValorCelda::texto(datos.ruc));
             hoja.fijar_columna("RAZON SOCIAL EMISOR", ValorCelda::texto(datos.razon_social));
@@ -58,11 +105,8 @@ ResultadoProceso procesar(DatosProceso datos, Avisos& avisos) {
         }  // the sheet is no longer needed: free it before the files are written
         if (!lineas) return {};
 
-        const std::string base =
-            "LE" + datos.ruc + datos.periodo + std::string(tipo->codigo_archivo);
         const std::string nombre_txt = base + ".TXT";
         const std::string nombre_zip = base + ".zip";
-        const std::string carpeta = ruta_salida(datos.archivo_excel);
         ResultadoProceso resultado{.exito = true,
                                    .ruta_completa = unir_ruta(carpeta, nombre_txt),
                                    .ruta_zip = unir_ruta(carpeta, nombre_zip),
@@ -73,7 +117,7 @@ ResultadoProceso procesar(DatosProceso datos, Avisos& avisos) {
         auto comprimido = std::async(std::launch::async, comprimir, std::string_view(lineas->contenido()));
         const std::time_t hora = escribir_txt(resultado.ruta_completa, lineas->contenido());
         escribir_zip(resultado.ruta_zip, nombre_txt, comprimido.get(), hora);
-        escribir_informe(revision, unir_ruta(carpeta, base + "_revision.xlsx"), resultado, avisos);
+        informe->confirmar(resultado, avisos);
         return resultado;
     } catch (const Fallo& f) {
         reportar_fallo(f, avisos);

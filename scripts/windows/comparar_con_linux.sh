@@ -45,15 +45,20 @@ for libro in "$trabajo"/libros/*.xlsx; do
       unzip -Z1 "$zip" >"$carpeta/entradas.txt"
       unzip -p "$zip" >"$carpeta/entrada.bin"
     done
+    # The review's workbook: its two sheets (the package's creation time differs).
+    for revision in "$carpeta"/*_revision.xlsx; do
+      [ -f "$revision" ] || continue
+      unzip -p "$revision" xl/worksheets/sheet1.xml xl/worksheets/sheet2.xml >"$carpeta/revision.partes"
+    done
   done
   # Paths are printed in each system's own form: only the names are compared.
-  sed -i -E 's#(TXT|ZIP): .*[\\/]#\1: #' "$trabajo"/*/"$nombre"/Año/*/salida.lf
+  sed -i -E 's#^(TXT: |ZIP: |Revisión: [^:]*: ).*[\\/]#\1#' "$trabajo"/*/"$nombre"/Año/*/salida.lf
   # The archives themselves differ in their entry's time (each run writes its own TXT):
   # their entry names and bytes are compared.
-  if diff -r -q -x libro.xlsx -x salida.txt -x errores.txt -x '*.zip' \
+  if diff -r -q -x libro.xlsx -x salida.txt -x errores.txt -x '*.zip' -x '*_revision.xlsx' \
        "$trabajo/linux/$nombre" "$trabajo/windows/$nombre" >&2; then
     echo "igual: $nombre (estado $(cat "$trabajo/linux/$nombre"/Año/*/estado.txt)," \
-      "$(ls "$trabajo/linux/$nombre"/Año/* | grep -c -E '\.(TXT|zip)$') archivos)" >&2
+      "$(ls "$trabajo/linux/$nombre"/Año/* | grep -c -E '(\.TXT|\.zip|_revision\.xlsx)$') archivos)" >&2
   else
     echo "DIFERENTE: $nombre" >&2
     fallos=$((fallos + 1))

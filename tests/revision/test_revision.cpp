@@ -28,7 +28,7 @@ using Hallada = std::tuple<std::size_t, std::string, std::string, std::string>;
 std::vector<Hallada> halladas(const Revision& r) {
     std::vector<Hallada> v;
     for (const Observacion& o : r.observaciones) {
-        v.emplace_back(o.fila, o.columna, std::string(o.regla),
+        v.emplace_back(o.fila, std::string(o.columna), std::string(o.regla),
                        std::string(nombre_gravedad(o.gravedad)));
     }
     return v;
@@ -47,10 +47,10 @@ protected:
                      const char* registro, const char* ruc = kRucValido) {
         const fs::path ruta = dir_.file("libro.xlsx");
         write_workbook(ruta, filas_del_libro(filas, encabezados));
-        const auto r = revisar_libro({ruta.string(), registro, ruc, "202603", ""}, avisos_);
+        auto r = revisar_libro({ruta.string(), registro, ruc, "202603", ""}, avisos_);
         EXPECT_TRUE(avisos_.llamadas.empty()) << testing::PrintToString(avisos_.llamadas);
         if (!r) throw std::runtime_error("la revisión no dio resultado");
-        return *r;
+        return std::move(*r);
     }
 
     TempDir dir_;

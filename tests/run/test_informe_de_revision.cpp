@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "run/escribir_revision.h"
 #include "run/procesar_de_prueba.h"
 #include "run/zip_leido.h"
 #include "sheet/leer_hoja.h"
@@ -101,6 +102,35 @@ TEST_F(InformeDeRevision, SiNoSePuedeEscribirLaConversionSigue) {
     EXPECT_EQ(avisos_.llamadas[1].texto.rfind("No se pudo escribir la revisión: ", 0), 0u)
         << avisos_.llamadas[1].texto;
     EXPECT_NE(avisos_.llamadas[1].texto.find(kRevision), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestravo::test
+
+namespace kestravo::test {
+namespace {
+
+// The report of a conversion hands the observations' memory back while it writes them:
+// texts spread over several blocks must all arrive whole.
+TEST(InformeDeRevisionGrande, TextosDeVariosBloquesLleganEnteros) {
+    TempDir dir;
+    Revision revision;
+    const auto mensaje = [](std::size_t i) { return std::to_string(i) + std::string(300, 'x'); };
+    constexpr std::size_t kCuantas = 12'000;  // about 3.6 MB of messages
+    for (std::size_t i = 0; i < kCuantas; ++i) {
+        revision.observaciones.push_back({i + 2, "IGV", revision.textos.guardar(std::to_string(i)),
+                                          "igv", Gravedad::revisar,
+                                          revision.textos.guardar(mensaje(i))});
+    }
+    const std::string ruta = dir.file("informe.xlsx").string();
+    preparar_revision(std::move(revision), ruta)->confirmar();
+
+    const Hoja hoja = leer_hoja(ruta, {"Valor", "Mensaje"});
+    ASSERT_EQ(hoja.num_filas(), kCuantas);
+    for (const std::size_t i : {std::size_t{0}, kCuantas / 2, kCuantas - 1}) {
+        EXPECT_EQ(texto_celda(hoja.celda(i, 2)), std::to_string(i));
+        EXPECT_EQ(texto_celda(hoja.celda(i, 5)), mensaje(i));
+    }
 }
 
 }  // namespace
