@@ -42,17 +42,15 @@ std::vector<TotalPorTipo> resumir(const Contexto& c) {
     return resumen;
 }
 
-// The observations of a range of rows, with their texts.
-struct Parte {
-    std::vector<Observacion> observaciones;
-    TextosDeRevision textos;
-};
-
 // Rows [desde, hasta), row by row and, within a row, in the table's order: the
 // observations come out in the order the user reads them, with nothing to sort.
 void revisar_filas(const Contexto& c, std::span<const Regla> reglas, std::size_t desde,
-                   std::size_t hasta, Parte& parte) {
-    Hallazgos hallazgos(parte.observaciones, parte.textos);
+                   std::size_t hasta, std::vector<Observacion>& observaciones,
+                   TextosDeRevision& textos) {
+    // Room for two observations a row is only reserved, not touched: a clean sheet costs
+    // nothing, and a sheet full of faults is not copied over and over as the list grows.
+    observaciones.reserve(observaciones.size() + 2 * (hasta - desde));
+    Hallazgos hallazgos(observaciones, textos);
     for (std::size_t f = desde; f < hasta; ++f) {
         for (const Regla& regla : reglas) {
             if (regla.por_fila == nullptr) continue;
@@ -99,10 +97,10 @@ Revision revisar(const Hoja& hoja, const PerfilRevision& perfil, std::string_vie
     // The rules only read the sheet: the other core takes the second half of the rows and
     // the totals, and the halves are joined in order.
     const std::size_t mitad = contexto.filas() / 2;
-    Parte primera;
-    Parte segunda;
+    std::vector<Observacion> segunda;
+    TextosDeRevision textos_segunda;
     const auto segunda_mitad = [&] {
-        revisar_filas(contexto, perfil.reglas, mitad, contexto.filas(), segunda);
+        revisar_filas(contexto, perfil.reglas, mitad, contexto.filas(), segunda, textos_segunda);
         revision.resumen = resumir(contexto);
     };
     std::future<void> otro_nucleo;
@@ -111,17 +109,15 @@ Revision revisar(const Hoja& hoja, const PerfilRevision& perfil, std::string_vie
     } catch (const std::system_error&) {
         segunda_mitad();  // no second thread: all of it here
     }
-    revisar_filas(contexto, perfil.reglas, 0, mitad, primera);
+    // The first half's list takes the second's at the end: room for both.
+    revision.observaciones.reserve(revision.observaciones.size() + 2 * contexto.filas());
+    revisar_filas(contexto, perfil.reglas, 0, mitad, revision.observaciones, revision.textos);
     if (otro_nucleo.valid()) otro_nucleo.get();
 
-    revision.observaciones.reserve(revision.observaciones.size() + primera.observaciones.size() +
-                                   segunda.observaciones.size());
-    for (Parte* parte : {&primera, &segunda}) {
-        revision.observaciones.insert(revision.observaciones.end(), parte->observaciones.begin(),
-                                      parte->observaciones.end());
-        std::vector<Observacion>().swap(parte->observaciones);
-        revision.textos.agregar(std::move(parte->textos));
-    }
+    revision.observaciones.insert(revision.observaciones.end(), segunda.begin(), segunda.end());
+    std::vector<Observacion>().swap(segunda);
+    revision.textos.agregar(std::move(textos_segunda));
+    revision.observaciones.shrink_to_fit();
     return revision;
 }
 
