@@ -4,13 +4,16 @@
 #include <QMetaObject>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <system_error>
 #include <thread>
 
 #include "app/cajas.h"
 #include "app/ventana_proceso.h"
 #include "registers/avisos.h"
+#include "run/comprobar_datos.h"
 #include "run/procesar.h"
+#include "run/revisar_libro.h"
 
 namespace kestravo::app {
 
@@ -44,7 +47,11 @@ public:
 private:
     void caja(QMessageBox::Icon tipo, std::string_view titulo, std::string_view texto) {
         en_hilo_ui([ventana = ventana_, tipo, titulo = qs(titulo), texto = qs(texto)] {
+            // A box under the busy pointer would look as if it could not be answered.
+            const bool ocupado = QApplication::overrideCursor() != nullptr;
+            if (ocupado) QApplication::setOverrideCursor(Qt::ArrowCursor);
             mostrar_caja(ventana, tipo, titulo, texto);
+            if (ocupado) QApplication::restoreOverrideCursor();
         }, Qt::BlockingQueuedConnection);
     }
 
@@ -73,6 +80,36 @@ void proceso_pesado(QPointer<QWidget> ventana, QPointer<VentanaProceso> top, Dat
     }
 }
 
+// The end of a review on the UI thread: the pointer as it was, the failure's box if any, then
+// the caller's continuation.
+void terminar_revision(QPointer<QWidget> ventana, const QString& fallo,
+                       std::optional<Revision> revision, const FinDeRevision& al_terminar) {
+    QApplication::restoreOverrideCursor();
+    if (!fallo.isEmpty()) mostrar_caja(ventana, QMessageBox::Critical, "Error Crítico", fallo);
+    al_terminar(std::move(revision));
+}
+
+void revision_pesada(QPointer<QWidget> ventana, DatosProceso datos, FinDeRevision al_terminar) {
+    AvisosDeEscritorio avisos(ventana);
+    std::optional<Revision> revision;
+    QString fallo;
+    try {
+        // revisar_libro lets the business name be empty; here the review checks what the run
+        // it prepares will check.
+        comprobar_datos(datos, true);
+        revision = revisar_libro(std::move(datos), avisos);
+    } catch (const std::exception& e) {
+        fallo = "Error en el proceso: " + qs(e.what());
+    }
+    // A review moves but is not copied, and a posted call must be copyable: the review
+    // travels in a shared holder.
+    auto llevada = std::make_shared<std::optional<Revision>>(std::move(revision));
+    en_hilo_ui([ventana, fallo, llevada = std::move(llevada),
+                al_terminar = std::move(al_terminar)] {
+        terminar_revision(ventana, fallo, std::move(*llevada), al_terminar);
+    }, Qt::QueuedConnection);
+}
+
 }  // namespace
 
 void hilo_aparte(std::function<void()> trabajo) {
@@ -90,6 +127,21 @@ void iniciar_corrida(QPointer<QWidget> ventana, QPointer<VentanaProceso> top, Da
         mostrar_caja(ventana, QMessageBox::Critical, "Error Crítico",
                      "Error en el proceso: No se pudo iniciar la conversión: el sistema no "
                      "permite crear otro hilo de trabajo.");
+    }
+}
+
+void iniciar_revision(QPointer<QWidget> ventana, DatosProceso datos, FinDeRevision al_terminar,
+                      const Arranque& arrancar) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        arrancar([ventana, datos = std::move(datos), al_terminar]() mutable {
+            revision_pesada(ventana, std::move(datos), std::move(al_terminar));
+        });
+    } catch (const std::system_error&) {
+        terminar_revision(ventana,
+                          "Error en el proceso: No se pudo iniciar la revisión: el sistema no "
+                          "permite crear otro hilo de trabajo.",
+                          std::nullopt, al_terminar);
     }
 }
 

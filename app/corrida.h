@@ -3,7 +3,9 @@
 #include <QPointer>
 #include <chrono>
 #include <functional>
+#include <optional>
 
+#include "revision/revision.h"
 #include "run/datos_proceso.h"
 
 class QWidget;
@@ -23,5 +25,17 @@ using Arranque = std::function<void(std::function<void()>)>;
 void hilo_aparte(std::function<void()> trabajo);  // a detached std::thread
 void iniciar_corrida(QPointer<QWidget> ventana, QPointer<VentanaProceso> top, DatosProceso datos,
                      std::chrono::milliseconds espera, const Arranque& arrancar = hilo_aparte);
+
+// Starts the review's worker (`revision_pesada`) and returns at once; the application shows
+// the busy pointer until the job has ended. The worker is never joined and reports as the
+// run's does: its boxes over `ventana`, each awaited, and a failed input check in the
+// "Error Crítico" box. The business name is required, as for a run.
+//
+// `al_terminar` runs on the UI thread once the job has ended, whether or not `ventana` still
+// exists: with the review, or empty when there is none (the reason was shown and dismissed
+// already), also when the system could not start the worker.
+using FinDeRevision = std::function<void(std::optional<Revision>)>;
+void iniciar_revision(QPointer<QWidget> ventana, DatosProceso datos, FinDeRevision al_terminar,
+                      const Arranque& arrancar = hilo_aparte);
 
 }  // namespace kestravo::app

@@ -11,15 +11,27 @@ QString Dialogos::abrir_libro(QWidget* padre) {
                                         "Archivos Excel (*.xlsx *.xls)");
 }
 
-QString Dialogos::guardar_plantilla(QWidget* padre, const QString& nombre_inicial) {
+namespace {
+
+QString guardar_xlsx(QWidget* padre, const QString& propuesta, const QString& filtro) {
     QFileDialog dialogo(padre);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setFileMode(QFileDialog::AnyFile);
-    dialogo.setNameFilter("Excel files (*.xlsx)");
+    dialogo.setNameFilter(filtro);
     dialogo.setDefaultSuffix("xlsx");
-    dialogo.selectFile(nombre_inicial);
+    dialogo.selectFile(propuesta);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
     return dialogo.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+QString Dialogos::guardar_plantilla(QWidget* padre, const QString& nombre_inicial) {
+    return guardar_xlsx(padre, nombre_inicial, "Excel files (*.xlsx)");
+}
+
+QString Dialogos::guardar_informe(QWidget* padre, const QString& ruta_inicial) {
+    return guardar_xlsx(padre, ruta_inicial, "Excel (*.xlsx)");
 }
 
 bool Dialogos::abrir_carpeta(const QString& carpeta) {

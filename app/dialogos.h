@@ -14,6 +14,8 @@ public:
     virtual QString abrir_libro(QWidget* padre);
     // The save dialog for a template, proposing `nombre_inicial`; empty when cancelled.
     virtual QString guardar_plantilla(QWidget* padre, const QString& nombre_inicial);
+    // The save dialog for a review's report, proposing `ruta_inicial`; empty when cancelled.
+    virtual QString guardar_informe(QWidget* padre, const QString& ruta_inicial);
     // Opens `carpeta` in the system file manager; false when it could not.
     virtual bool abrir_carpeta(const QString& carpeta);
 };

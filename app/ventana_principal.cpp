@@ -20,6 +20,7 @@
 #include "app/dialogos.h"
 #include "app/recursos.h"
 #include "app/ventana_proceso.h"
+#include "app/ventana_revision.h"
 #include "run/escribir_plantilla.h"
 #include "run/tipos_registro.h"
 #include "sheet/fallo.h"
@@ -67,8 +68,8 @@ std::string texto(const QLineEdit* e) { return e->text().toStdString(); }
 }  // namespace
 
 VentanaPrincipal::VentanaPrincipal(std::unique_ptr<Dialogos> dialogos,
-                                   std::chrono::milliseconds espera)
-    : dialogos_(std::move(dialogos)), espera_(espera) {
+                                   std::chrono::milliseconds espera, Arranque arrancar)
+    : dialogos_(std::move(dialogos)), espera_(espera), arrancar_(std::move(arrancar)) {
     setWindowTitle(kTitulo);
     setFixedSize(550, 500);
     construir();
@@ -201,6 +202,19 @@ void VentanaPrincipal::construir() {
         "QPushButton:disabled { background-color: #7fa9d9; color: #eef3f9; }");
     capas->addSpacing(20);
     capas->addWidget(btn_procesar, 0, Qt::AlignHCenter);
+
+    // The review before upload: the second action, as wide as the first.
+    btn_revisar = new QPushButton("🔍 REVISAR ANTES DE SUBIR", this);
+    btn_revisar->setFont(QFont("Arial", 10, QFont::Bold));
+    btn_revisar->setStyleSheet(
+        "QPushButton { background-color: white; color: #0056b3; border: 1px solid #0056b3;"
+        " padding: 8px 20px; }"
+        "QPushButton:pressed { background-color: #e6eef8; }"
+        "QPushButton:disabled { color: #7fa9d9; border-color: #7fa9d9; }");
+    btn_revisar->setMinimumWidth(
+        std::max(btn_revisar->sizeHint().width(), btn_procesar->sizeHint().width()));
+    capas->addSpacing(10);
+    capas->addWidget(btn_revisar, 0, Qt::AlignHCenter);
     capas->addSpacing(20);
     capas->addStretch(1);
 
@@ -244,6 +258,7 @@ void VentanaPrincipal::construir() {
     connect(btn_exportar, &QPushButton::clicked, this, &VentanaPrincipal::exportar_plantilla_excel);
     connect(btn_buscar, &QPushButton::clicked, this, &VentanaPrincipal::cargar_excel);
     connect(btn_procesar, &QPushButton::clicked, this, &VentanaPrincipal::ventana_procesando);
+    connect(btn_revisar, &QPushButton::clicked, this, &VentanaPrincipal::revisar_antes_de_subir);
 }
 
 void VentanaPrincipal::cargar_excel() {
@@ -269,27 +284,65 @@ void VentanaPrincipal::exportar_plantilla_excel() {
                  "Plantilla de " + opcion + " generada correctamente.");
 }
 
-void VentanaPrincipal::ventana_procesando() {
+bool VentanaPrincipal::libro_elegido() {
     const QString ruta_excel = entry_archivo->text();
     if (ruta_excel.isEmpty() || !QFileInfo::exists(ruta_excel)) {
         mostrar_caja(this, QMessageBox::Warning, "Atención", "Seleccione un archivo Excel válido.");
-        return;
+        return false;
     }
-    std::size_t total_filas = 0;
+    return true;
+}
+
+std::optional<std::size_t> VentanaPrincipal::filas_del_libro_elegido() {
+    if (!libro_elegido()) return std::nullopt;
     try {
-        total_filas = contar_filas(ruta_excel.toStdString());
+        return contar_filas(entry_archivo->text().toStdString());
     } catch (const std::exception& e) {
         mostrar_caja(this, QMessageBox::Critical, "Error",
                      "No se pudo leer el Excel: " + QString::fromUtf8(e.what()));
-        return;
+        return std::nullopt;
     }
-    auto* top = new VentanaProceso(this, static_cast<int>(total_filas), ruta_excel, *dialogos_);
-    top->show();
+}
 
-    DatosProceso datos{ruta_excel.toStdString(), combo->currentText().toStdString(),
-                       texto(entry_ruc), texto(entry_periodo), texto(entry_razon)};
-    iniciar_corrida(QPointer<QWidget>(this), QPointer<VentanaProceso>(top), std::move(datos),
-                    espera_);
+DatosProceso VentanaPrincipal::datos_del_formulario() const {
+    return {texto(entry_archivo), combo->currentText().toStdString(), texto(entry_ruc),
+            texto(entry_periodo), texto(entry_razon)};
+}
+
+void VentanaPrincipal::ventana_procesando() {
+    const std::optional<std::size_t> total_filas = filas_del_libro_elegido();
+    if (!total_filas) return;
+    auto* top = new VentanaProceso(this, static_cast<int>(*total_filas), entry_archivo->text(),
+                                   *dialogos_);
+    top->show();
+    iniciar_corrida(QPointer<QWidget>(this), QPointer<VentanaProceso>(top),
+                    datos_del_formulario(), espera_, arrancar_);
+}
+
+void VentanaPrincipal::revisar_antes_de_subir() {
+    // No row count here: the review reads the workbook on its worker, and says so itself
+    // when it cannot.
+    if (!libro_elegido()) return;
+    // No second job while this one works; the window goes on drawing and can be moved.
+    btn_procesar->setEnabled(false);
+    btn_revisar->setEnabled(false);
+    iniciar_revision(QPointer<QWidget>(this), datos_del_formulario(),
+                     [ventana = QPointer<VentanaPrincipal>(this),
+                      ruta_excel = entry_archivo->text()](std::optional<Revision> revision) {
+                         if (ventana) ventana->fin_de_revision(std::move(revision), ruta_excel);
+                     },
+                     arrancar_);
+}
+
+void VentanaPrincipal::fin_de_revision(std::optional<Revision> revision,
+                                       const QString& ruta_excel) {
+    btn_procesar->setEnabled(true);
+    btn_revisar->setEnabled(true);
+    if (!revision) return;  // why was shown already
+    auto* informe = new VentanaRevision(this, std::move(*revision), ruta_excel, *dialogos_);
+    informe->show();
+    informe->raise();
+    informe->activateWindow();
 }
 
 }  // namespace kestravo::app

@@ -23,6 +23,11 @@ public:
         nombres_propuestos << nombre_inicial;
         return siguiente(respuestas_guardar);
     }
+    QString guardar_informe(QWidget* padre, const QString& ruta_inicial) override {
+        padres.push_back(padre);
+        nombres_propuestos << ruta_inicial;
+        return siguiente(respuestas_guardar);
+    }
     bool abrir_carpeta(const QString& carpeta) override {
         carpetas_abiertas << carpeta;
         return carpeta_se_abre;

@@ -78,10 +78,15 @@ app::VentanaProceso* ventana_de_proceso(const QWidget& ventana) {
     return nullptr;
 }
 
-Escritorio::Escritorio() {
+Escritorio::Escritorio() { abrir_ventana(app::hilo_aparte); }
+
+void Escritorio::abrir_ventana(app::Arranque arrancar) {
+    cajas.reset();
+    ventana.reset();
     auto d = std::make_unique<DialogosDePrueba>();
     dialogos = d.get();
-    ventana = std::make_unique<app::VentanaPrincipal>(std::move(d), std::chrono::milliseconds(50));
+    ventana = std::make_unique<app::VentanaPrincipal>(std::move(d), std::chrono::milliseconds(50),
+                                                      std::move(arrancar));
     ventana->show();
     cajas = std::make_unique<CajasRespondidas>(ventana.get());
     QCoreApplication::processEvents();

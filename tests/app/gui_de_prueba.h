@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/corrida.h"
 #include "app/ventana_principal.h"
 #include "app/ventana_proceso.h"
 #include "app/dialogos_de_prueba.h"
@@ -77,6 +78,10 @@ class Escritorio : public ::testing::Test {
 protected:
     Escritorio();
     ~Escritorio() override;
+
+    // Replaces the window (its dialogs and its record of boxes too) with one whose workers
+    // are started by `arrancar`.
+    void abrir_ventana(app::Arranque arrancar);
 
     // An absolute path in the test's folder.
     QString en_carpeta(const QString& nombre) const { return QDir(carpeta.path()).filePath(nombre); }

@@ -34,6 +34,8 @@ const QString kPeriodo = "202603";
 const QString kRazon = "MI EMPRESA S.A.C.";
 const QString kTxt = "LE2012345678920260300080400021112.TXT";
 const QString kZip = "LE2012345678920260300080400021112.zip";
+// The review's report, written beside every conversion.
+const QString kInforme = "LE2012345678920260300080400021112_revision.xlsx";
 const QString kAtencion = "Seleccione un archivo Excel válido.";
 
 QStringList ordenados(QStringList l) {
@@ -247,7 +249,7 @@ TEST_F(CorridaTest, DatosTomadosAlPulsar) {
 
     ASSERT_TRUE(esperar_panel(top));
     EXPECT_TRUE(cajas->vistas().empty());
-    EXPECT_EQ(archivos(), ordenados({"compras.xlsx", kTxt, kZip}));
+    EXPECT_EQ(archivos(), ordenados({"compras.xlsx", kTxt, kZip, kInforme}));
     top->close();
     ASSERT_TRUE(esperar_cierre(top));
 }
@@ -294,7 +296,7 @@ TEST_P(FinalizarTest, AbreLaCarpetaSoloSiSePide) {
     }
     EXPECT_EQ(cajas->vistas(), esperadas);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(archivos(), ordenados({"compras.xlsx", kTxt, kZip}));
+    EXPECT_EQ(archivos(), ordenados({"compras.xlsx", kTxt, kZip, kInforme}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -391,13 +393,13 @@ TEST_P(CerradaAManoTest, SinPanelYLaVentanaSigueUtil) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     ASSERT_TRUE(esperar_hasta([&] {
-        return c.escribe ? QFileInfo::exists(en_carpeta(kZip))
+        return c.escribe ? QFileInfo::exists(en_carpeta(kInforme))  // the last file written
                          : cajas->vistas().size() >= c.cajas.size();
     }));
     dejar_correr(std::chrono::milliseconds(300));
     EXPECT_TRUE(ventana->findChildren<VentanaProceso*>().isEmpty());
     EXPECT_EQ(cajas->vistas(), c.cajas);
-    EXPECT_EQ(archivos(), c.escribe ? ordenados({"compras.xlsx", kTxt, kZip})
+    EXPECT_EQ(archivos(), c.escribe ? ordenados({"compras.xlsx", kTxt, kZip, kInforme})
                                     : QStringList{"compras.xlsx"});
 
     libro_solo_encabezados(en_carpeta("compras.xlsx"));

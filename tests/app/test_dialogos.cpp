@@ -78,6 +78,23 @@ TEST_F(DialogosTest, GuardarProponeElNombreYAgregaXlsx) {
     EXPECT_EQ(ruta, dir + "/mi_plantilla.xlsx");
 }
 
+// The review's report is proposed beside its workbook, under the workbook's folder.
+TEST_F(DialogosTest, GuardarInformeProponeLaRutaEntera) {
+    const QString dir = carpeta.path();
+    DialogoRespondido respuesta([](QFileDialog* d) {
+        static_cast<QDialog*>(d)->accept();  // QFileDialog::accept, as its Save/Open button
+    });
+    const QString ruta = dialogos.guardar_informe(&padre, dir + "/compras_revision.xlsx");
+
+    ASSERT_TRUE(respuesta.respondido);
+    EXPECT_EQ(respuesta.oferta.filtros, QStringList{"Excel (*.xlsx)"});
+    EXPECT_EQ(respuesta.oferta.sufijo, "xlsx");
+    EXPECT_EQ(respuesta.oferta.modo, QFileDialog::AcceptSave);
+    EXPECT_EQ(respuesta.oferta.elegidos, QStringList{dir + "/compras_revision.xlsx"});
+    EXPECT_EQ(respuesta.oferta.padre, &padre);
+    EXPECT_EQ(ruta, dir + "/compras_revision.xlsx");
+}
+
 TEST_F(DialogosTest, AbrirFiltraLibrosExcelYDevuelveElElegido) {
     const QString libro = carpeta.path() + "/antiguo.xls";
     libro_xls(libro);
