@@ -1,5 +1,6 @@
 #include <charconv>
-#include <limits>
+#include <future>
+#include <system_error>
 
 #include "revision/perfil.h"
 
@@ -64,15 +65,25 @@ Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil, std::string_
     descuentos_total = ubicar_todas(hoja, c.descuentos_total);
     referencia = ubicar_todas(hoja, c.referencia);
 
+    // The emission dates are read on the other core while the types and the duplicates
+    // are worked out here.
+    const auto leer_emisiones = [this] {
+        emisiones_.resize(filas());
+        if (!fecha_emision) return;
+        for (std::size_t f = 0; f < filas(); ++f) emisiones_[f] = leer_fecha(celda(f, *fecha_emision));
+    };
+    std::future<void> emisiones;
+    try {
+        emisiones = std::async(std::launch::async, leer_emisiones);
+    } catch (const std::system_error&) {
+        leer_emisiones();
+    }
     tipos_.resize(filas());
     if (tipo_cp) {
         for (std::size_t f = 0; f < filas(); ++f) tipos_[f] = codigo(celda(f, *tipo_cp), 2);
     }
-    emisiones_.resize(filas());
-    if (fecha_emision) {
-        for (std::size_t f = 0; f < filas(); ++f) emisiones_[f] = leer_fecha(celda(f, *fecha_emision));
-    }
     primera_ = primeras_apariciones(*this);
+    if (emisiones.valid()) emisiones.get();
 }
 
 std::optional<std::size_t> Contexto::repite_a(std::size_t fila) const {
