@@ -33,13 +33,11 @@ Comprimido comprimir(std::string_view contenido) {
         libdeflate_alloc_compressor(kNivelDeflate), &libdeflate_free_compressor);
     if (!compresor) throw std::bad_alloc();
     Comprimido c;
-    c.datos.resize(libdeflate_deflate_compress_bound(compresor.get(), contenido.size()));
-    const std::size_t n = libdeflate_deflate_compress(compresor.get(), contenido.data(),
-                                                      contenido.size(), c.datos.data(),
-                                                      c.datos.size());
-    if (n == 0) throw std::runtime_error("libdeflate: el búfer de salida es insuficiente");
-    c.datos.resize(n);
-    c.datos.shrink_to_fit();
+    const std::size_t cota = libdeflate_deflate_compress_bound(compresor.get(), contenido.size());
+    c.datos = std::make_unique_for_overwrite<char[]>(cota);
+    c.tamano = libdeflate_deflate_compress(compresor.get(), contenido.data(), contenido.size(),
+                                           c.datos.get(), cota);
+    if (c.tamano == 0) throw std::runtime_error("libdeflate: el búfer de salida es insuficiente");
     c.crc = libdeflate_crc32(0, contenido.data(), contenido.size());
     c.tamano_original = contenido.size();
     return c;
@@ -53,8 +51,8 @@ zip_int64_t fuente_comprimida(void* estado, void* datos, zip_uint64_t largo, zip
     switch (cmd) {
         case ZIP_SOURCE_OPEN: f->leido = 0; return 0;
         case ZIP_SOURCE_READ: {
-            const std::size_t n = std::min<std::size_t>(largo, c.datos.size() - f->leido);
-            std::memcpy(datos, c.datos.data() + f->leido, n);
+            const std::size_t n = std::min<std::size_t>(largo, c.tamano - f->leido);
+            std::memcpy(datos, c.datos.get() + f->leido, n);
             f->leido += n;
             return static_cast<zip_int64_t>(n);
         }
@@ -65,7 +63,7 @@ zip_int64_t fuente_comprimida(void* estado, void* datos, zip_uint64_t largo, zip
             st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
                         ZIP_STAT_ENCRYPTION_METHOD;
             st->size = c.tamano_original;
-            st->comp_size = c.datos.size();
+            st->comp_size = c.tamano;
             st->comp_method = ZIP_CM_DEFLATE;
             st->crc = c.crc;
             st->encryption_method = ZIP_EM_NONE;

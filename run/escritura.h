@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -16,7 +17,10 @@ std::time_t escribir_txt(const std::string& ruta, std::string_view contenido);
 // Bytes compressed with raw Deflate at the compressor's default level, with the CRC and
 // size of the original, ready to be stored in an archive as they are.
 struct Comprimido {
-    std::vector<char> datos;
+    // Sized for the compressor's worst case and never cleared: only the first `tamano`
+    // bytes are written, and the pages beyond them are never touched.
+    std::unique_ptr<char[]> datos;
+    std::size_t tamano = 0;
     std::uint32_t crc = 0;
     std::uint64_t tamano_original = 0;
 };
