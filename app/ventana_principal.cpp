@@ -1,5 +1,6 @@
 #include "app/ventana_principal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -64,6 +65,15 @@ QHBoxLayout* con_margen(QWidget* hijo) {
 }
 
 std::string texto(const QLineEdit* e) { return e->text().toStdString(); }
+
+// The busy pointer for as long as the UI thread works on its own.
+class CursorOcupado {
+public:
+    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
+    CursorOcupado(const CursorOcupado&) = delete;
+    CursorOcupado& operator=(const CursorOcupado&) = delete;
+};
 
 }  // namespace
 
@@ -295,13 +305,18 @@ bool VentanaPrincipal::libro_elegido() {
 
 std::optional<std::size_t> VentanaPrincipal::filas_del_libro_elegido() {
     if (!libro_elegido()) return std::nullopt;
-    try {
-        return contar_filas(entry_archivo->text().toStdString());
-    } catch (const std::exception& e) {
-        mostrar_caja(this, QMessageBox::Critical, "Error",
-                     "No se pudo leer el Excel: " + QString::fromUtf8(e.what()));
-        return std::nullopt;
+    QString fallo;
+    {
+        // Counting goes through the whole worksheet: a second or two for a large one.
+        const CursorOcupado ocupado;
+        try {
+            return contar_filas(entry_archivo->text().toStdString());
+        } catch (const std::exception& e) {
+            fallo = QString::fromUtf8(e.what());
+        }
     }
+    mostrar_caja(this, QMessageBox::Critical, "Error", "No se pudo leer el Excel: " + fallo);
+    return std::nullopt;
 }
 
 DatosProceso VentanaPrincipal::datos_del_formulario() const {

@@ -134,6 +134,7 @@ TEST_P(RechazoTest, CajaSinVentanaNiCorrida) {
 
     EXPECT_EQ(generar(), nullptr);
     EXPECT_EQ(cajas->vistas(), std::vector<Caja>{esperada});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the count's busy pointer is gone
     EXPECT_TRUE(ventana->findChildren<VentanaProceso*>().isEmpty());
     dejar_correr(std::chrono::milliseconds(200));  // a stray worker would show up here
     EXPECT_EQ(cajas->vistas().size(), 1u);
