@@ -1,13 +1,16 @@
 #include "registers/etapa_de_filas.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace kestravo {
 
 namespace {
 
-// Bytes of an average purchases line, to size the buffer once for the whole register.
+// Bytes of an average purchases line, to size the buffer before the first lines say better.
 constexpr std::size_t kBytesPorLineaEstimados = 160;
+// The lines whose size sets the buffer for the rest.
+constexpr std::size_t kFilasDeMuestra = 4096;
 
 }  // namespace
 
@@ -17,8 +20,17 @@ std::optional<LineasTxt> construir_lineas(const Hoja& hoja, const EtapaDeFilas& 
     std::size_t fila = 0;
     try {
         const DisenoCompilado diseno(etapa.campos, hoja);
-        lineas.reservar(hoja.num_filas() * kBytesPorLineaEstimados);
-        for (; fila < hoja.num_filas(); ++fila) diseno.agregar_linea(fila, lineas);
+        const std::size_t filas = hoja.num_filas();
+        const std::size_t muestra = std::min(filas, kFilasDeMuestra);
+        lineas.reservar(muestra * kBytesPorLineaEstimados);
+        for (; fila < muestra; ++fila) diseno.agregar_linea(fila, lineas);
+        // A buffer that doubles copies everything built so far: size it once, from the
+        // lines of the sample and a tenth more.
+        if (filas > muestra) {
+            const std::size_t por_linea = lineas.tamano() / muestra + 1;
+            lineas.reservar(lineas.tamano() + (filas - muestra) * por_linea * 11 / 10);
+        }
+        for (; fila < filas; ++fila) diseno.agregar_linea(fila, lineas);
     } catch (const std::exception& e) {
         if (etapa.diagnostico) {
             avisos.diagnostico(etapa.diagnostico(e.what()));
