@@ -13,6 +13,7 @@ class LineasTxt {
 public:
     // Starts a new record line; fields are then appended with `campo`.
     void empezar_linea() {
+        unir();  // a line added after taken ones goes after them
         inicio_linea_ = contenido_.size();
         campos_ = 0;
     }
@@ -30,16 +31,39 @@ public:
     void descartar_linea() { contenido_.resize(inicio_linea_); }
 
     void reservar(std::size_t bytes) { contenido_.reserve(bytes); }
+    // Takes the lines of `otras` to follow these. They are joined to these bytes only when
+    // the content is first read, which the job does once the sheet has been freed: the two
+    // halves of a large register never sit in memory beside a second copy and the sheet.
+    void agregar(LineasTxt&& otras) {
+        otras.unir();
+        if (pendiente_.empty()) {
+            pendiente_ = std::move(otras.contenido_);
+        } else {
+            pendiente_ += otras.contenido_;
+        }
+        cantidad_ += otras.cantidad_;
+    }
 
     std::size_t cantidad() const { return cantidad_; }
-    const std::string& contenido() const { return contenido_; }
-    std::size_t tamano() const { return contenido_.size(); }
+    const std::string& contenido() const {
+        unir();
+        return contenido_;
+    }
+    std::size_t tamano() const { return contenido_.size() + pendiente_.size(); }
 
     // The record line `i` without its line end; for tests and diagnostics (linear scan).
     std::string_view linea(std::size_t i) const;
 
 private:
-    std::string contenido_;
+    void unir() const {
+        if (pendiente_.empty()) return;
+        contenido_ += pendiente_;
+        std::string().swap(pendiente_);
+    }
+
+    // Joining is not a change anyone can see: the content read is the same either way.
+    mutable std::string contenido_;
+    mutable std::string pendiente_;
     std::size_t inicio_linea_ = 0;
     std::size_t campos_ = 0;
     std::size_t cantidad_ = 0;

@@ -456,5 +456,59 @@ TEST(ComprasFilaATxt, FilaConBarraFallaConSuDescripcion) {
     }
 }
 
+// ---- Many rows: the register is built on both cores, in sheet order ----
+
+struct CasoMuchas {
+    const char* nombre;
+    std::vector<std::size_t> con_barra;  // 0-based data rows whose business name holds "|"
+    std::size_t reportada;               // the sheet row the failure names; 0: none fails
+};
+
+class MuchasFilas : public testing::TestWithParam<CasoMuchas> {};
+
+// Rows enough to pass the lines that size the buffer and split the rest in two halves.
+TEST_P(MuchasFilas, PrimeraFilaQueFallaEnOrdenDeHoja) {
+    constexpr std::size_t kFilas = 12'000;
+    std::vector<Celdas> filas;
+    for (std::size_t i = 0; i < kFilas; ++i) {
+        filas.push_back(con(fila_tipica(), {{"NUMERO CP", entero(static_cast<std::int64_t>(i))}}));
+    }
+    for (const std::size_t i : GetParam().con_barra) {
+        filas[i] = con(filas[i], {{"RAZON SOCIAL", texto("ACME|SAC")}});
+    }
+    Hoja hoja = hoja_sellada(kPlantilla, filas);
+    AvisosGrabados avisos;
+
+    const std::optional<LineasTxt> lineas = generar_compras(hoja, avisos);
+
+    if (GetParam().reportada == 0) {
+        ASSERT_TRUE(lineas.has_value());
+        EXPECT_EQ(lineas->cantidad(), kFilas);
+        std::string esperado;
+        for (std::size_t i = 0; i < kFilas; ++i) {
+            esperado += compras_fila_a_txt(hoja.fila(i)) + "\r\n";
+        }
+        EXPECT_TRUE(lineas->contenido() == esperado);  // 2 MB: not printed on failure
+        return;
+    }
+    EXPECT_FALSE(lineas.has_value());
+    const std::string fila = std::to_string(GetParam().reportada);
+    ASSERT_EQ(avisos.llamadas.size(), 3u);
+    EXPECT_NE(avisos.llamadas[0].texto.find("Fila " + fila + ", columna 'RAZON SOCIAL'"),
+              std::string::npos)
+        << avisos.llamadas[0].texto;
+    EXPECT_NE(avisos.llamadas[1].texto.find("de la fila " + fila + " de la hoja"), std::string::npos)
+        << avisos.llamadas[1].texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, MuchasFilas,
+    testing::Values(CasoMuchas{"NingunaFalla", {}, 0},
+                    CasoMuchas{"EnLaMuestra", {100, 11'000}, 102},
+                    CasoMuchas{"EnAmbasMitades", {6'000, 11'000}, 6'002},
+                    CasoMuchas{"SoloEnLaSegundaMitad", {9'000, 11'999}, 9'002},
+                    CasoMuchas{"EnLaUltimaFila", {11'999}, 12'001}),
+    [](const auto& caso) { return std::string(caso.param.nombre); });
+
 }  // namespace
 }  // namespace kestravo
