@@ -31,17 +31,15 @@ std::string falta(std::string_view columna) {
     return "Falta " + std::string(columna) + ": el campo es obligatorio";
 }
 
-// What tells one voucher from another, besides its type.
-struct Clave {
-    std::string serie, numero, contraparte;
-    bool operator==(const Clave&) const = default;
-};
-
-Clave clave(const Contexto& c, std::size_t f) {
-    const auto parte = [&](const std::optional<Ubicada>& col) {
-        return col ? texto_limpio(c.celda(f, *col)) : std::string();
-    };
-    return {parte(c.serie_cp), parte(c.numero_cp), parte(c.contraparte)};
+// What tells one voucher from another: its type, series, number and counterpart as the
+// register writes them, into `destino` (cleared first), so that a million keys need no
+// allocation of their own.
+void clave(const Contexto& c, std::size_t f, std::string& destino) {
+    destino.assign(c.tipo(f));
+    for (const std::optional<Ubicada>* col : {&c.serie_cp, &c.numero_cp, &c.contraparte}) {
+        destino += '\x1f';  // no cell text makes two keys run together across it
+        if (*col) destino += texto_limpio(c.celda(f, **col));
+    }
 }
 
 }  // namespace
@@ -54,26 +52,25 @@ std::vector<std::uint32_t> primeras_apariciones(const Contexto& c) {
     // stay a few megabytes, and the rare equal hashes are told apart by their keys.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> huellas;
     huellas.reserve(c.filas());
-    const std::hash<std::string> hash;
+    const std::hash<std::string_view> hash;
+    std::string k;
     for (std::size_t f = 0; f < c.filas(); ++f) {
-        const Clave k = clave(c, f);
-        if (c.tipo(f).empty() || k.numero.empty()) continue;
-        std::uint64_t x = hash(c.tipo(f));
-        for (const std::string* p : {&k.serie, &k.numero, &k.contraparte}) {
-            x = (x ^ hash(*p)) * 0x100000001b3ULL + p->size();
-        }
-        huellas.emplace_back(x, static_cast<std::uint32_t>(f));
+        if (c.tipo(f).empty() || !lleno(c.celda(f, *c.numero_cp))) continue;
+        clave(c, f, k);
+        huellas.emplace_back(hash(k), static_cast<std::uint32_t>(f));
     }
     std::sort(huellas.begin(), huellas.end());
+    std::string otra;
     for (std::size_t i = 0; i < huellas.size();) {
         std::size_t fin = i + 1;
         while (fin < huellas.size() && huellas[fin].first == huellas[i].first) ++fin;
         for (std::size_t j = i + 1; j < fin; ++j) {
             const std::uint32_t fila = huellas[j].second;
-            const Clave k = clave(c, fila);
+            clave(c, fila, k);
             for (std::size_t p = i; p < j; ++p) {
                 const std::uint32_t anterior = huellas[p].second;
-                if (c.tipo(anterior) == c.tipo(fila) && clave(c, anterior) == k) {
+                clave(c, anterior, otra);
+                if (otra == k) {
                     primera[fila] = primera[anterior];
                     break;
                 }
@@ -177,10 +174,10 @@ void revisar_referencia(const Contexto& c, std::size_t f, Hallazgos& h) {
 void revisar_duplicado(const Contexto& c, std::size_t f, Hallazgos& h) {
     const auto primera = c.repite_a(f);
     if (!primera) return;
-    const Clave k = clave(c, f);
+    const std::string serie = c.serie_cp ? texto_limpio(c.celda(f, *c.serie_cp)) : std::string();
+    const std::string numero = texto_limpio(c.celda(f, *c.numero_cp));
     h.agregar(f, c.numero_cp->nombre, c.celda(f, *c.numero_cp), Gravedad::rechazo,
-              "El comprobante " + c.tipo(f) + " " +
-                  (k.serie.empty() ? k.numero : k.serie + "-" + k.numero) +
+              "El comprobante " + c.tipo(f) + " " + (serie.empty() ? numero : serie + "-" + numero) +
                   " ya aparece en la fila " + std::to_string(*primera + 2) +
                   ": quite una de las dos filas");
 }
