@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <vector>
 #include <functional>
 #include <span>
 #include <string>
@@ -110,8 +115,8 @@ void resumen(lxw_workbook* libro, const Revision& revision, const Formatos& f) {
 void escribir_libro(const Revision& revision, const std::string& temporal,
                     const std::string& ruta, const Escrita& escrita = {},
                     std::stop_token parar = {}) {
-    // Rows go to disk as they are written, in the destination's folder: a million
-    // observations never sit in memory, nor in a system temporary folder that may be small.
+    // Rows go to disk as they are written, beside the workbook: a million observations never
+    // sit in memory.
     std::string carpeta = plataforma::carpeta_de(temporal);
     lxw_workbook_options opciones{};
     opciones.constant_memory = LXW_TRUE;
@@ -136,23 +141,53 @@ void escribir_libro(const Revision& revision, const std::string& temporal,
 
 }  // namespace
 
-std::unique_ptr<plataforma::ArchivoDeSalida> preparar_revision(Revision revision,
-                                                               const std::string& ruta,
-                                                               std::stop_token parar) {
+RevisionPreparada::~RevisionPreparada() {
+    std::error_code ec;
+    std::filesystem::remove(temporal_, ec);  // nothing more can be done about one left behind
+}
+
+void RevisionPreparada::confirmar() {
     try {
-        auto archivo = std::make_unique<plataforma::ArchivoDeSalida>(ruta);
-        archivo->cerrar();
-        // A million observations are text the register's conversion needs room for: what is
-        // written goes back as the writer goes.
-        const auto liberar = [&](std::size_t i) {
-            revision.textos.liberar_antes_de(revision.observaciones[i].mensaje);
-        };
-        escribir_libro(revision, archivo->ruta_temporal(), ruta, liberar, parar);
-        if (parar.stop_requested()) return nullptr;
-        return archivo;
+        plataforma::ArchivoDeSalida archivo(ruta_);
+        std::ifstream leido(temporal_, std::ios::binary);
+        std::vector<char> bloque(1 << 20);
+        while (leido) {
+            leido.read(bloque.data(), static_cast<std::streamsize>(bloque.size()));
+            archivo.escribir({bloque.data(), static_cast<std::size_t>(leido.gcount())});
+        }
+        if (!leido.eof()) {
+            throw Fallo(TipoFallo::error_lectura,
+                        "No se pudo leer la revisión preparada en '" +
+                            plataforma::texto_de_ruta(temporal_) + "'.");
+        }
+        archivo.confirmar();
     } catch (const plataforma::ErrorDeSistema& e) {
-        throw fallo_de_escritura(ruta, e);
+        throw fallo_de_escritura(ruta_, e);
     }
+}
+
+std::unique_ptr<RevisionPreparada> preparar_revision(Revision revision, const std::string& ruta,
+                                                     std::stop_token parar) {
+    // Written in the system's temporary folder, not beside the register: the user's folder
+    // may be renamed or taken away while the register is converted, and a temporary file in
+    // it could then not be removed.
+    std::error_code ec;
+    const std::filesystem::path carpeta = std::filesystem::temp_directory_path(ec);
+    if (ec) throw fallo_de_escritura(ruta, "no hay carpeta temporal: " + ec.message());
+    std::random_device azar;
+    const std::uint64_t sufijo = (std::uint64_t{azar()} << 32) ^ azar();
+    char nombre[48];
+    std::snprintf(nombre, sizeof nombre, "kestravo-revision-%016llx.xlsx",
+                  static_cast<unsigned long long>(sufijo));
+    auto preparada = std::make_unique<RevisionPreparada>(carpeta / nombre, ruta);
+    // A million observations are text the register's conversion needs room for: what is
+    // written goes back as the writer goes.
+    const auto liberar = [&](std::size_t i) {
+        revision.textos.liberar_antes_de(revision.observaciones[i].mensaje);
+    };
+    escribir_libro(revision, plataforma::texto_de_ruta(carpeta / nombre), ruta, liberar, parar);
+    if (parar.stop_requested()) return nullptr;
+    return preparada;
 }
 
 void escribir_revision(const Revision& revision, const std::string& ruta) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <stop_token>
 #include <string>
 
-#include "platform/archivo_de_salida.h"
 #include "revision/revision.h"
 
 namespace kestravo {
@@ -15,12 +15,28 @@ namespace kestravo {
 // Failures are Fallo as for the TXT file.
 void escribir_revision(const Revision& revision, const std::string& ruta);
 
+// A review's workbook written ahead, to be put at its destination later.
+class RevisionPreparada {
+public:
+    RevisionPreparada(std::filesystem::path temporal, std::string ruta)
+        : temporal_(std::move(temporal)), ruta_(std::move(ruta)) {}
+    ~RevisionPreparada();  // removes the workbook written ahead
+    RevisionPreparada(const RevisionPreparada&) = delete;
+    RevisionPreparada& operator=(const RevisionPreparada&) = delete;
+
+    // Puts the workbook at its destination as `escribir_revision` would; failures as there.
+    void confirmar();
+
+private:
+    std::filesystem::path temporal_;
+    std::string ruta_;
+};
+
 // The same workbook for a report that must appear only together with its register: written
-// at a temporary name beside `ruta` and handed back to be confirmed once the register
-// exists (dropping it removes it). It consumes `revision`, releasing each observation once
-// written. When `parar` is requested it stops early and gives nothing.
-std::unique_ptr<plataforma::ArchivoDeSalida> preparar_revision(Revision revision,
-                                                               const std::string& ruta,
-                                                               std::stop_token parar = {});
+// ahead, out of the destination's folder, and handed back to be confirmed once the register
+// exists (dropping it leaves nothing). It consumes `revision`, releasing each observation
+// once written. When `parar` is requested it stops early and gives nothing.
+std::unique_ptr<RevisionPreparada> preparar_revision(Revision revision, const std::string& ruta,
+                                                     std::stop_token parar = {});
 
 }  // namespace kestravo

@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/archivo_de_salida.h"
-#include "platform/error_de_sistema.h"
 #include "revision/revision.h"
 #include "run/comprobar_datos.h"
 #include "run/escribir_revision.h"
 #include "run/escritura.h"
-#include "run/fallo_de_escritura.h"
 #include "run/rutas_salida.h"
 #include "run/tipos_registro.h"
 #include "sheet/fallo.h"
@@ -24,7 +21,7 @@ namespace kestravo {
 
 namespace {
 
-using ArchivoPreparado = std::unique_ptr<plataforma::ArchivoDeSalida>;
+using ArchivoPreparado = std::unique_ptr<RevisionPreparada>;
 
 // The review's workbook is written on the other core while the register is converted, and
 // put beside it only once the TXT and the ZIP exist. It never decides the conversion: a
@@ -57,9 +54,6 @@ public:
             if (!archivo) return;
             archivo->confirmar();
             resultado.ruta_revision = ruta_;
-        } catch (const plataforma::ErrorDeSistema& e) {
-            avisos.diagnostico("No se pudo escribir la revisión: " +
-                               fallo_de_escritura(ruta_, e).descripcion());
         } catch (const std::exception& e) {
             avisos.diagnostico("No se pudo escribir la revisión: " + std::string(e.what()));
         }
