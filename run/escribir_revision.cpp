@@ -36,6 +36,23 @@ std::string para_celda(std::string_view texto) {
     return std::string(texto.substr(0, fin));
 }
 
+// The writer wants terminated texts: each column copies its cell into a buffer of its own,
+// reused row after row rather than allocated a million times.
+class Celda {
+public:
+    const char* operator()(std::string_view texto) {
+        if (texto.size() > kLargoDeCelda) {
+            buffer_ = para_celda(texto);
+        } else {
+            buffer_.assign(texto);
+        }
+        return buffer_.c_str();
+    }
+
+private:
+    std::string buffer_;
+};
+
 struct Formatos {
     lxw_format* encabezado;
     lxw_format* monto;
@@ -69,15 +86,15 @@ void observaciones(lxw_workbook* libro, const Revision& revision, const Formatos
     const std::size_t total = revision.observaciones.size();
     const std::size_t caben = total <= kFilasDeDatos ? total : kFilasDeDatos - 1;
     lxw_row_t fila = 1;
+    Celda columna, valor, regla, gravedad, mensaje;
     for (std::size_t i = 0; i < caben; ++i, ++fila) {
         const Observacion& o = revision.observaciones[i];
         worksheet_write_number(hoja, fila, 0, static_cast<double>(o.fila), nullptr);
-        worksheet_write_string(hoja, fila, 1, para_celda(o.columna).c_str(), nullptr);
-        worksheet_write_string(hoja, fila, 2, para_celda(o.valor).c_str(), nullptr);
-        worksheet_write_string(hoja, fila, 3, std::string(o.regla).c_str(), nullptr);
-        worksheet_write_string(hoja, fila, 4, std::string(nombre_gravedad(o.gravedad)).c_str(),
-                               nullptr);
-        worksheet_write_string(hoja, fila, 5, para_celda(o.mensaje).c_str(), nullptr);
+        worksheet_write_string(hoja, fila, 1, columna(o.columna), nullptr);
+        worksheet_write_string(hoja, fila, 2, valor(o.valor), nullptr);
+        worksheet_write_string(hoja, fila, 3, regla(o.regla), nullptr);
+        worksheet_write_string(hoja, fila, 4, gravedad(nombre_gravedad(o.gravedad)), nullptr);
+        worksheet_write_string(hoja, fila, 5, mensaje(o.mensaje), nullptr);
         if (escrita) escrita(i);
         if (i % 4096 == 0 && parar.stop_requested()) return;
     }
