@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "sheet/espacios.h"
 #include "sheet/numeros.h"
