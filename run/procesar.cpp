@@ -31,12 +31,15 @@ public:
     Informe(Revision revision, std::string ruta)
         : observaciones_(revision.observaciones.size()),
           rechazos_(revision.rechazos()),
-          ruta_(std::move(ruta)) {
+          ruta_(std::move(ruta)),
+          revision_(std::move(revision)) {
         try {
-            escritura_ = std::async(std::launch::async, preparar_revision, std::move(revision),
-                                    ruta_, parar_.get_token());
+            // The review leaves its member only once the thread runs: when no thread can be
+            // started it is still here, to be written at the end.
+            escritura_ = std::async(std::launch::async, [this, parar = parar_.get_token()] {
+                return preparar_revision(std::move(revision_), ruta_, parar);
+            });
         } catch (const std::system_error&) {
-            revision_ = std::move(revision);  // no thread to spare: written at the end
         }
     }
     Informe(const Informe&) = delete;
@@ -64,8 +67,10 @@ private:
     std::size_t rechazos_;
     std::string ruta_;
     Revision revision_;
-    std::future<ArchivoPreparado> escritura_;
     std::stop_source parar_;
+    // Last, so that it is the first to go: its destructor waits for the writer, which reads
+    // the members above.
+    std::future<ArchivoPreparado> escritura_;
 };
 
 }  // namespace
