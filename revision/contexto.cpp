@@ -1,4 +1,5 @@
 #include <charconv>
+#include <functional>
 #include <future>
 #include <system_error>
 
@@ -65,25 +66,30 @@ Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil, std::string_
     descuentos_total = ubicar_todas(hoja, c.descuentos_total);
     referencia = ubicar_todas(hoja, c.referencia);
 
-    // The emission dates are read on the other core while the types and the duplicates
-    // are worked out here.
-    const auto leer_emisiones = [this] {
-        emisiones_.resize(filas());
-        if (!fecha_emision) return;
-        for (std::size_t f = 0; f < filas(); ++f) emisiones_[f] = leer_fecha(celda(f, *fecha_emision));
-    };
-    std::future<void> emisiones;
-    try {
-        emisiones = std::async(std::launch::async, leer_emisiones);
-    } catch (const std::system_error&) {
-        leer_emisiones();
-    }
+    // What the rules read of every row, worked out on both cores, half the rows each.
     tipos_.resize(filas());
-    if (tipo_cp) {
-        for (std::size_t f = 0; f < filas(); ++f) tipos_[f] = codigo(celda(f, *tipo_cp), 2);
+    emisiones_.resize(filas());
+    const auto preparar = [this](std::size_t desde, std::size_t hasta, Huellas& huellas) {
+        for (std::size_t f = desde; f < hasta; ++f) {
+            if (tipo_cp) tipos_[f] = codigo(celda(f, *tipo_cp), 2);
+            if (fecha_emision) emisiones_[f] = leer_fecha(celda(f, *fecha_emision));
+        }
+        agregar_huellas(*this, desde, hasta, huellas);
+    };
+    const std::size_t mitad = filas() / 2;
+    Huellas huellas;
+    Huellas huellas_segunda;
+    std::future<void> otro_nucleo;
+    try {
+        otro_nucleo = std::async(std::launch::async, preparar, mitad, filas(),
+                                 std::ref(huellas_segunda));
+    } catch (const std::system_error&) {
+        preparar(mitad, filas(), huellas_segunda);
     }
-    primera_ = primeras_apariciones(*this);
-    if (emisiones.valid()) emisiones.get();
+    preparar(0, mitad, huellas);
+    if (otro_nucleo.valid()) otro_nucleo.get();
+    huellas.insert(huellas.end(), huellas_segunda.begin(), huellas_segunda.end());
+    primera_ = primeras_apariciones(*this, std::move(huellas));
 }
 
 std::optional<std::size_t> Contexto::repite_a(std::size_t fila) const {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "revision/lectura.h"
@@ -147,7 +148,11 @@ private:
     std::string_view regla_;
 };
 
-// The row each row repeats (its own index when none), for the duplicate rule.
-std::vector<std::uint32_t> primeras_apariciones(const Contexto& c);
+// For the duplicate rule: the hashed voucher keys of rows [desde, hasta) (rows without a
+// type or a number have none), appended to `huellas` with their rows; then, from all of
+// them, the row each row repeats (its own index when none).
+using Huellas = std::vector<std::pair<std::uint64_t, std::uint32_t>>;
+void agregar_huellas(const Contexto& c, std::size_t desde, std::size_t hasta, Huellas& huellas);
+std::vector<std::uint32_t> primeras_apariciones(const Contexto& c, Huellas huellas);
 
 }  // namespace kestravo

@@ -44,22 +44,24 @@ void clave(const Contexto& c, std::size_t f, std::string& destino) {
 
 }  // namespace
 
-std::vector<std::uint32_t> primeras_apariciones(const Contexto& c) {
-    std::vector<std::uint32_t> primera(c.filas());
-    for (std::size_t f = 0; f < c.filas(); ++f) primera[f] = static_cast<std::uint32_t>(f);
-    if (!c.tipo_cp || !c.numero_cp) return primera;
-    // Hashes sorted with their rows, rather than a table of whole keys: a million rows
-    // stay a few megabytes, and the rare equal hashes are told apart by their keys.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> huellas;
-    huellas.reserve(c.filas());
+void agregar_huellas(const Contexto& c, std::size_t desde, std::size_t hasta, Huellas& huellas) {
+    if (!c.tipo_cp || !c.numero_cp) return;
     const std::hash<std::string_view> hash;
     std::string k;
-    for (std::size_t f = 0; f < c.filas(); ++f) {
+    for (std::size_t f = desde; f < hasta; ++f) {
         if (c.tipo(f).empty() || !lleno(c.celda(f, *c.numero_cp))) continue;
         clave(c, f, k);
         huellas.emplace_back(hash(k), static_cast<std::uint32_t>(f));
     }
+}
+
+std::vector<std::uint32_t> primeras_apariciones(const Contexto& c, Huellas huellas) {
+    std::vector<std::uint32_t> primera(c.filas());
+    for (std::size_t f = 0; f < c.filas(); ++f) primera[f] = static_cast<std::uint32_t>(f);
+    // Hashes sorted with their rows, rather than a table of whole keys: a million rows
+    // stay a few megabytes, and the rare equal hashes are told apart by their keys.
     std::sort(huellas.begin(), huellas.end());
+    std::string k;
     std::string otra;
     for (std::size_t i = 0; i < huellas.size();) {
         std::size_t fin = i + 1;
