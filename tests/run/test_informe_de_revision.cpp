@@ -133,5 +133,24 @@ TEST(InformeDeRevisionGrande, TextosDeVariosBloquesLleganEnteros) {
     }
 }
 
+// Excel takes 32,767 characters in a cell at most; the writer refuses more and would leave
+// the cell empty. A longer value is cut, and never inside a character.
+TEST(InformeDeRevisionGrande, ValorDemasiadoLargoSeCortaEntreCaracteres) {
+    TempDir dir;
+    Revision revision;
+    std::string largo(32'766, 'a');
+    for (int i = 0; i < 1000; ++i) largo += "ñ";  // the cut falls inside the first «ñ»
+    revision.observaciones.push_back({2, "RAZON SOCIAL", revision.textos.guardar(largo), "serie",
+                                      Gravedad::revisar, revision.textos.guardar("corto")});
+    const std::string ruta = dir.file("informe.xlsx").string();
+
+    escribir_revision(revision, ruta);
+
+    const Hoja hoja = leer_hoja(ruta, {"Valor"});
+    ASSERT_EQ(hoja.num_filas(), 1u);
+    EXPECT_EQ(texto_celda(hoja.celda(0, 2)), std::string(32'766, 'a'));
+    EXPECT_EQ(texto_celda(hoja.celda(0, 5)), "corto");
+}
+
 }  // namespace
 }  // namespace kestravo::test
