@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes given as a workbook must load, or fail with a Fallo; never
-// crash, hang, leak or exhaust memory.
+// crash, hang, leak or exhaust memory. Whatever loads goes through the pre-upload review
+// of every register, which must take any sheet.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -7,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "revision/perfiles.h"
+#include "revision/revision.h"
 #include "sheet/fallo.h"
 #include "sheet/leer_hoja.h"
 
@@ -41,6 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         const kestravo::Hoja hoja = kestravo::leer_hoja(archivo.ruta(), {"NUMERO DOC."});
         const std::size_t filas = kestravo::contar_filas(archivo.ruta());
         if (filas != hoja.num_filas()) __builtin_trap();  // the two readings must agree
+        for (const auto* perfil : {&kestravo::revision_compras(), &kestravo::revision_ventas(),
+                                   &kestravo::revision_no_domiciliado()}) {
+            const kestravo::Revision r = kestravo::revisar(hoja, *perfil, "20123456786", "202603");
+            if (r.resumen.empty() || r.resumen.back().documentos != hoja.num_filas()) {
+                __builtin_trap();  // every row is counted once in the grand total
+            }
+        }
     } catch (const kestravo::Fallo&) {
     }
     return 0;
