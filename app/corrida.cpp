@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/cajas.h"
+#include "app/texto_qt.h"
 #include "app/ventana_proceso.h"
 #include "registers/avisos.h"
 #include "run/comprobar_datos.h"
@@ -24,8 +25,6 @@ namespace {
 void en_hilo_ui(std::function<void()> trabajo, Qt::ConnectionType modo) {
     QMetaObject::invokeMethod(qApp, std::move(trabajo), modo);
 }
-
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 // The job's boxes, shown over the main window on the UI thread while the worker waits.
 class AvisosDeEscritorio : public Avisos {

@@ -4,13 +4,11 @@
 #include <string_view>
 #include <utility>
 
+#include "app/texto_qt.h"
+
 namespace kestravo::app {
 
 namespace {
-
-QString qs(std::string_view t) {
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
 
 const char* const kEncabezados[] = {"Fila", "Columna", "Valor", "Regla", "Gravedad", "Mensaje"};
 

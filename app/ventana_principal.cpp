@@ -1,6 +1,5 @@
 #include "app/ventana_principal.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -19,6 +18,7 @@
 #include "app/cajas.h"
 #include "app/corrida.h"
 #include "app/dialogos.h"
+#include "app/puntero_ocupado.h"
 #include "app/recursos.h"
 #include "app/ventana_proceso.h"
 #include "app/ventana_revision.h"
@@ -65,15 +65,6 @@ QHBoxLayout* con_margen(QWidget* hijo) {
 }
 
 std::string texto(const QLineEdit* e) { return e->text().toStdString(); }
-
-// The busy pointer for as long as the UI thread works on its own.
-class CursorOcupado {
-public:
-    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
-    CursorOcupado(const CursorOcupado&) = delete;
-    CursorOcupado& operator=(const CursorOcupado&) = delete;
-};
 
 }  // namespace
 
@@ -308,7 +299,7 @@ std::optional<std::size_t> VentanaPrincipal::filas_del_libro_elegido() {
     QString fallo;
     {
         // Counting goes through the whole worksheet: a second or two for a large one.
-        const CursorOcupado ocupado;
+        const PunteroOcupado ocupado;
         try {
             return contar_filas(entry_archivo->text().toStdString());
         } catch (const std::exception& e) {

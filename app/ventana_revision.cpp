@@ -23,25 +23,14 @@
 #include "app/cajas.h"
 #include "app/dialogos.h"
 #include "app/modelo_observaciones.h"
+#include "app/puntero_ocupado.h"
 #include "app/recursos.h"
+#include "app/texto_qt.h"
 #include "run/escribir_revision.h"
 
 namespace kestravo::app {
 
 namespace {
-
-QString qs(std::string_view t) {
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
-
-// The busy pointer for as long as the scope lasts, however it is left.
-class PunteroOcupado {
-public:
-    PunteroOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~PunteroOcupado() { QApplication::restoreOverrideCursor(); }
-    PunteroOcupado(const PunteroOcupado&) = delete;
-    PunteroOcupado& operator=(const PunteroOcupado&) = delete;
-};
 
 void preparar_tabla(QTableView* tabla) {
     tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
