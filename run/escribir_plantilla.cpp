@@ -2,14 +2,11 @@
 
 #include <xlsxwriter.h>
 
-#include <cerrno>
 #include <span>
 #include <string>
 
-#include "platform/archivo_de_salida.h"
-#include "platform/mensajes_sistema.h"
 #include "registers/plantillas.h"
-#include "run/fallo_de_escritura.h"
+#include "run/libro_por_nombre.h"
 #include "sheet/fallo.h"
 
 namespace kestravo {
@@ -31,11 +28,7 @@ void escribir_libro(std::span<const std::string_view> encabezados, const std::st
         const std::string texto(encabezados[i]);
         worksheet_write_string(hoja, 0, static_cast<lxw_col_t>(i), texto.c_str(), formato);
     }
-    errno = 0;
-    const lxw_error error = workbook_close(libro);  // frees the workbook whatever happens
-    if (error != LXW_NO_ERROR) {
-        throw fallo_de_escritura(ruta, errno != 0 ? describir_errno(errno) : lxw_strerror(error));
-    }
+    cerrar_libro(libro, ruta);
 }
 
 }  // namespace
@@ -46,17 +39,9 @@ void escribir_plantilla(std::string_view opcion, const std::string& ruta) {
         throw Fallo(TipoFallo::valor_invalido,
                     "no hay plantilla para el registro '" + std::string(opcion) + "'");
     }
-    try {
-        // Our own temporary file is created first, so an unusable folder or destination is
-        // reported here in our words (the writer would print its own English message), and an
-        // existing file is replaced only by a complete workbook.
-        plataforma::ArchivoDeSalida archivo(ruta);
-        archivo.cerrar();
-        escribir_libro(encabezados, archivo.ruta_temporal(), ruta);
-        archivo.confirmar();
-    } catch (const plataforma::ErrorDeSistema& e) {
-        throw fallo_de_escritura(ruta, e);
-    }
+    escribir_libro_por_nombre(ruta, [&](const std::string& temporal) {
+        escribir_libro(encabezados, temporal, ruta);
+    });
 }
 
 }  // namespace kestravo

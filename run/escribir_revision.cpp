@@ -4,21 +4,20 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <vector>
 #include <functional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/archivo_de_salida.h"
-#include "platform/mensajes_sistema.h"
 #include "platform/rutas.h"
 #include "run/fallo_de_escritura.h"
+#include "run/libro_por_nombre.h"
 #include "sheet/fallo.h"
 
 namespace kestravo {
@@ -149,11 +148,7 @@ void escribir_libro(const Revision& revision, const std::string& temporal,
     format_set_num_format(f.monto_total, "#,##0.00");
     observaciones(libro, revision, f, escrita, parar);
     resumen(libro, revision, f);
-    errno = 0;
-    const lxw_error error = workbook_close(libro);  // frees the workbook whatever happens
-    if (error != LXW_NO_ERROR) {
-        throw fallo_de_escritura(ruta, errno != 0 ? describir_errno(errno) : lxw_strerror(error));
-    }
+    cerrar_libro(libro, ruta);
 }
 
 }  // namespace
@@ -208,14 +203,8 @@ std::unique_ptr<RevisionPreparada> preparar_revision(Revision revision, const st
 }
 
 void escribir_revision(const Revision& revision, const std::string& ruta) {
-    try {
-        plataforma::ArchivoDeSalida archivo(ruta);
-        archivo.cerrar();
-        escribir_libro(revision, archivo.ruta_temporal(), ruta);
-        archivo.confirmar();
-    } catch (const plataforma::ErrorDeSistema& e) {
-        throw fallo_de_escritura(ruta, e);
-    }
+    escribir_libro_por_nombre(
+        ruta, [&](const std::string& temporal) { escribir_libro(revision, temporal, ruta); });
 }
 
 }  // namespace kestravo
