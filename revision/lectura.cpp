@@ -50,20 +50,12 @@ Fecha leer_fecha(const ValorCelda& valor) {
 }
 
 std::string texto_de_fecha(std::chrono::year_month_day dia) {
-    const auto dos = [](unsigned n) { return std::string{static_cast<char>('0' + n / 10 % 10),
-                                                         static_cast<char>('0' + n % 10)}; };
-    const int anio = static_cast<int>(dia.year());
-    std::string t = dos(static_cast<unsigned>(dia.day())) + "/" +
-                    dos(static_cast<unsigned>(dia.month())) + "/";
-    if (anio >= 0 && anio < 1000) t += std::string(anio < 10 ? 3 : anio < 100 ? 2 : 1, '0');
-    return t + std::to_string(anio);
+    return safe_date_str(ValorCelda::fecha(FechaHora(std::chrono::local_days{dia}.time_since_epoch())));
 }
 
 std::string valor_tal_cual(const ValorCelda& valor) {
     switch (valor.tipo()) {
-        case ValorCelda::Tipo::fecha:
-            return texto_de_fecha(
-                std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(valor.como_fecha())});
+        case ValorCelda::Tipo::fecha: return safe_date_str(valor);  // as the register writes it
         case ValorCelda::Tipo::booleano: return valor.como_booleano() ? "VERDADERO" : "FALSO";
         case ValorCelda::Tipo::real: return sin_punto_cero(texto_celda(valor));
         default: return texto_celda(valor);
@@ -82,8 +74,7 @@ std::string codigo(const ValorCelda& valor, std::size_t ancho) {
     const std::size_t quitar = std::min(ceros == std::string::npos ? t.size() : ceros,
                                         t.size() > ancho ? t.size() - ancho : 0);
     t.erase(0, quitar);
-    if (t.size() < ancho) t.insert(0, ancho - t.size(), '0');
-    return t;
+    return rellenar_ceros(t, static_cast<int>(ancho));
 }
 
 bool lleno(const ValorCelda& valor) {

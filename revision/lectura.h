@@ -30,8 +30,9 @@ std::string valor_tal_cual(const ValorCelda& valor);
 // The cell's text without blanks at either end and without the ".0" a number column adds.
 std::string texto_limpio(const ValorCelda& valor);
 
-// A code column's value: its clean text, and when that is all digits, zero-filled (or
-// stripped of leading zeros) to `ancho` digits, as the register writes it: 1 → "01".
+// A code column's value: its clean text, and when that is all digits, zero-filled to `ancho`
+// digits as the register writes it (1 → "01") and stripped of leading zeros beyond them
+// ("06" → "6" for a one-digit code), so that a code typed with a zero too many still counts.
 std::string codigo(const ValorCelda& valor, std::size_t ancho);
 
 // Holds something other than blanks.
