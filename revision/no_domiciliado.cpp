@@ -10,14 +10,14 @@ namespace {
 constexpr std::array<std::string_view, 1> kFechas = {"FECHA DE EMISION"};
 
 constexpr std::array<Regla, 8> kReglas = {{
-    una_vez("ruc-contribuyente", revisar_ruc_contribuyente),
-    por_fila("requerido", revisar_requeridos),
-    por_fila("fecha-invalida", revisar_fechas_invalidas),
-    por_fila("fecha-fuera-de-periodo", revisar_fecha_en_periodo),
-    por_fila("serie", revisar_serie),
-    por_fila("renta-neta", revisar_renta_neta),
-    por_fila("retencion", revisar_retencion),
-    por_fila("duplicado", revisar_duplicado),
+    kRucContribuyente,
+    kRequerido,
+    kFechaInvalida,
+    kFechaFueraDePeriodo,
+    kSerie,
+    kRentaNeta,
+    kRetencion,
+    kDuplicado,
 }};
 
 // No IGV column and no total rule: the total of a non-domiciled purchase is not the sum

@@ -30,4 +30,23 @@ void revisar_renta_neta(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_retencion(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_boleta_sin_cliente(const Contexto& c, std::size_t f, Hallazgos& h);
 
+// Each rule once, its id with its check: the registers' tables list these.
+inline constexpr Regla kRucContribuyente = una_vez("ruc-contribuyente", revisar_ruc_contribuyente);
+inline constexpr Regla kRucContraparte = por_fila("ruc-contraparte", revisar_ruc_contraparte);
+inline constexpr Regla kDni = por_fila("dni", revisar_dni);
+inline constexpr Regla kDocumentoIdentidad = por_fila("documento-identidad", revisar_documento_identidad);
+inline constexpr Regla kRequerido = por_fila("requerido", revisar_requeridos);
+inline constexpr Regla kFechaInvalida = por_fila("fecha-invalida", revisar_fechas_invalidas);
+inline constexpr Regla kFechaFueraDePeriodo = por_fila("fecha-fuera-de-periodo", revisar_fecha_en_periodo);
+inline constexpr Regla kVencimiento = por_fila("vencimiento", revisar_vencimiento);
+inline constexpr Regla kSerie = por_fila("serie", revisar_serie);
+inline constexpr Regla kReferencia = por_fila("referencia", revisar_referencia);
+inline constexpr Regla kDuplicado = por_fila("duplicado", revisar_duplicado);
+inline constexpr Regla kIgv = por_fila("igv", revisar_igv);
+inline constexpr Regla kTotal = por_fila("total", revisar_total);
+inline constexpr Regla kMoneda = por_fila("moneda", revisar_moneda);
+inline constexpr Regla kRentaNeta = por_fila("renta-neta", revisar_renta_neta);
+inline constexpr Regla kRetencion = por_fila("retencion", revisar_retencion);
+inline constexpr Regla kBoletaSinCliente = por_fila("boleta-sin-cliente", revisar_boleta_sin_cliente);
+
 }  // namespace kestravo

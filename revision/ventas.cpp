@@ -16,21 +16,21 @@ constexpr std::array<std::string_view, 10> kSumandosTotal = {
 constexpr std::array<std::string_view, 2> kDescuentos = {"DSCTO BASE IMPONIBLE", "DSCTO IGV"};
 
 constexpr std::array<Regla, 15> kReglas = {{
-    una_vez("ruc-contribuyente", revisar_ruc_contribuyente),
-    por_fila("requerido", revisar_requeridos),
-    por_fila("fecha-invalida", revisar_fechas_invalidas),
-    por_fila("fecha-fuera-de-periodo", revisar_fecha_en_periodo),
-    por_fila("vencimiento", revisar_vencimiento),
-    por_fila("serie", revisar_serie),
-    por_fila("ruc-contraparte", revisar_ruc_contraparte),
-    por_fila("dni", revisar_dni),
-    por_fila("documento-identidad", revisar_documento_identidad),
-    por_fila("igv", revisar_igv),
-    por_fila("total", revisar_total),
-    por_fila("moneda", revisar_moneda),
-    por_fila("referencia", revisar_referencia),
-    por_fila("duplicado", revisar_duplicado),
-    por_fila("boleta-sin-cliente", revisar_boleta_sin_cliente),
+    kRucContribuyente,
+    kRequerido,
+    kFechaInvalida,
+    kFechaFueraDePeriodo,
+    kVencimiento,
+    kSerie,
+    kRucContraparte,
+    kDni,
+    kDocumentoIdentidad,
+    kIgv,
+    kTotal,
+    kMoneda,
+    kReferencia,
+    kDuplicado,
+    kBoletaSinCliente,
 }};
 
 const PerfilRevision kPerfil{
