@@ -64,14 +64,16 @@ Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil, std::string_
     fechas = ubicar_todas(hoja, c.fechas);
     sumandos_total = ubicar_todas(hoja, c.sumandos_total);
     descuentos_total = ubicar_todas(hoja, c.descuentos_total);
-    referencia = ubicar_todas(hoja, c.referencia);
+    for (std::size_t i = 0; i < referencia.size(); ++i) referencia[i] = ubicar(hoja, c.referencia[i]);
 
     // What the rules read of every row, worked out on both cores, half the rows each.
     tipos_.resize(filas());
+    tipos_documento_.resize(filas());
     emisiones_.resize(filas());
     const auto preparar = [this](std::size_t desde, std::size_t hasta, Huellas& huellas) {
         for (std::size_t f = desde; f < hasta; ++f) {
             if (tipo_cp) tipos_[f] = codigo(celda(f, *tipo_cp), 2);
+            if (tipo_doc) tipos_documento_[f] = codigo(celda(f, *tipo_doc), 1);
             if (fecha_emision) emisiones_[f] = leer_fecha(celda(f, *fecha_emision));
         }
         agregar_huellas(*this, desde, hasta, huellas);

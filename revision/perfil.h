@@ -102,7 +102,7 @@ public:
     std::vector<Ubicada> fechas;
     std::vector<Ubicada> sumandos_total;
     std::vector<Ubicada> descuentos_total;
-    std::vector<Ubicada> referencia;
+    std::array<std::optional<Ubicada>, 4> referencia;  // date, type, series and number
 
     std::size_t filas() const { return hoja.num_filas(); }
     ValorCelda celda(std::size_t fila, const Ubicada& columna) const {
@@ -115,6 +115,8 @@ public:
 
     // TIPO CP as the register writes it ("01"); empty when the sheet lacks the column.
     const std::string& tipo(std::size_t fila) const { return tipos_[fila]; }
+    // TIPO DOC. as a one-digit code ("6"); empty when the sheet lacks the column.
+    const std::string& tipo_documento(std::size_t fila) const { return tipos_documento_[fila]; }
     const Fecha& emision(std::size_t fila) const { return emisiones_[fila]; }
     // The first row (0-based) with the same voucher and counterpart, if an earlier one has them.
     std::optional<std::size_t> repite_a(std::size_t fila) const;
@@ -123,6 +125,7 @@ public:
 
 private:
     std::vector<std::string> tipos_;
+    std::vector<std::string> tipos_documento_;
     std::vector<Fecha> emisiones_;
     std::vector<std::uint32_t> primera_;  // per row: the row it repeats, or itself
 };

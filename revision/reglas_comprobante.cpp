@@ -157,14 +157,13 @@ void revisar_serie(const Contexto& c, std::size_t f, Hallazgos& h) {
 
 void revisar_referencia(const Contexto& c, std::size_t f, Hallazgos& h) {
     if (!modifica_otro(c.tipo(f))) return;
-    for (const Ubicada& columna : c.referencia) {
+    for (std::size_t i = 0; i < c.referencia.size(); ++i) {
+        if (!c.referencia[i]) continue;
+        const Ubicada& columna = *c.referencia[i];
         const ValorCelda v = c.celda(f, columna);
-        // An unreadable date is not a missing one: it has a rule of its own.
-        const bool es_fecha = c.fechas.end() != std::find_if(c.fechas.begin(), c.fechas.end(),
-                                                            [&](const Ubicada& u) {
-                                                                return u.indice == columna.indice;
-                                                            });
-        const bool falta_dato = es_fecha ? leer_fecha(v).estado == Fecha::Estado::vacia : !lleno(v);
+        // The first is the modified document's date: an unreadable one is not a missing one,
+        // it has a rule of its own.
+        const bool falta_dato = i == 0 ? leer_fecha(v).estado == Fecha::Estado::vacia : !lleno(v);
         if (!falta_dato) continue;
         h.agregar(f, columna.nombre, v, Gravedad::rechazo,
                   "Falta " + std::string(columna.nombre) + ": el comprobante de tipo " + c.tipo(f) +

@@ -40,7 +40,7 @@ std::optional<std::string> falla_de_ruc(const std::string& ruc) {
 std::optional<ValorCelda> documento(const Contexto& c, std::size_t f,
                                     std::initializer_list<std::string_view> tipos) {
     if (!c.tipo_doc || !c.numero_doc) return std::nullopt;
-    const std::string t = codigo(c.celda(f, *c.tipo_doc), 1);
+    const std::string& t = c.tipo_documento(f);
     if (std::find(tipos.begin(), tipos.end(), t) == tipos.end()) return std::nullopt;
     return c.celda(f, *c.numero_doc);
 }

@@ -103,7 +103,7 @@ void revisar_boleta_sin_cliente(const Contexto& c, std::size_t f, Hallazgos& h) 
     if (!c.total || !c.tipo_doc || !c.numero_doc || c.tipo(f) != "03") return;
     const double soles = monto(c.celda(f, *c.total)) * c.a_soles(f);
     if (!(soles > 700.00)) return;
-    const std::string tipo = codigo(c.celda(f, *c.tipo_doc), 1);
+    const std::string& tipo = c.tipo_documento(f);
     const ValorCelda numero = c.celda(f, *c.numero_doc);
     if ((tipo == "1" || tipo == "4" || tipo == "6" || tipo == "7") && lleno(numero)) return;
     h.agregar(f, c.numero_doc->nombre, numero, Gravedad::revisar,
