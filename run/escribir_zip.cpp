@@ -1,4 +1,3 @@
-#include <libdeflate.h>
 #include <zip.h>
 
 #include <cstring>
@@ -15,9 +14,6 @@ namespace kestravo {
 
 namespace {
 
-// zlib's and libdeflate's default level.
-constexpr int kNivelDeflate = 6;
-
 // Hands the compressed bytes to libzip as already compressed, so the archive is written
 // without compressing again.
 struct Fuente {
@@ -25,25 +21,6 @@ struct Fuente {
     std::size_t leido = 0;
     zip_error_t error{};
 };
-
-}  // namespace
-
-Comprimido comprimir(std::string_view contenido) {
-    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compresor(
-        libdeflate_alloc_compressor(kNivelDeflate), &libdeflate_free_compressor);
-    if (!compresor) throw std::bad_alloc();
-    Comprimido c;
-    const std::size_t cota = libdeflate_deflate_compress_bound(compresor.get(), contenido.size());
-    c.datos = std::make_unique_for_overwrite<char[]>(cota);
-    c.tamano = libdeflate_deflate_compress(compresor.get(), contenido.data(), contenido.size(),
-                                           c.datos.get(), cota);
-    if (c.tamano == 0) throw std::runtime_error("libdeflate: el búfer de salida es insuficiente");
-    c.crc = libdeflate_crc32(0, contenido.data(), contenido.size());
-    c.tamano_original = contenido.size();
-    return c;
-}
-
-namespace {
 
 zip_int64_t fuente_comprimida(void* estado, void* datos, zip_uint64_t largo, zip_source_cmd_t cmd) {
     auto* f = static_cast<Fuente*>(estado);

@@ -25,7 +25,11 @@ struct Comprimido {
     std::uint64_t tamano_original = 0;
 };
 
-Comprimido comprimir(std::string_view contenido);
+// Pieces this long are deflated on every core and chained into one stream; a shorter
+// content is one piece.
+inline constexpr std::size_t kPiezaDeflate = 4 << 20;
+
+Comprimido comprimir(std::string_view contenido, std::size_t tamano_pieza = kPiezaDeflate);
 
 // Writes a new ZIP archive at `ruta` (replacing any file of that name) with one Deflate
 // entry `nombre_entrada` holding the bytes of `comprimido`, whose modification time is

@@ -113,7 +113,7 @@ ResultadoProceso procesar(DatosProceso datos, Avisos& avisos) {
 
         // Deflating costs as much as reading the workbook: it runs on the other core while
         // the TXT is written.
-        auto comprimido = std::async(std::launch::async, comprimir, std::string_view(lineas->contenido()));
+        auto comprimido = std::async(std::launch::async, [&] { return comprimir(lineas->contenido()); });
         const std::time_t hora = escribir_txt(resultado.ruta_completa, lineas->contenido());
         escribir_zip(resultado.ruta_zip, nombre_txt, comprimido.get(), hora);
         informe->confirmar(resultado, avisos);

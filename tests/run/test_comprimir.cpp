@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+#include <string>
+
+#include "run/escritura.h"
+
+namespace kestravo {
+namespace {
+
+// Inflates a raw Deflate stream, requiring that it ends exactly at its last byte.
+std::string inflar(const Comprimido& c) {
+    z_stream z{};
+    EXPECT_EQ(inflateInit2(&z, -MAX_WBITS), Z_OK);
+    std::string salida(c.tamano_original + 1, '\0');
+    z.next_in = reinterpret_cast<unsigned char*>(c.datos.get());
+    z.avail_in = static_cast<uInt>(c.tamano);
+    z.next_out = reinterpret_cast<unsigned char*>(salida.data());
+    z.avail_out = static_cast<uInt>(salida.size());
+    EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
+    EXPECT_EQ(z.avail_in, 0u) << "bytes after the stream's end";
+    salida.resize(z.total_out);
+    inflateEnd(&z);
+    return salida;
+}
+
+std::string lineas_de_registro(std::size_t n) {
+    std::mt19937 azar(7);
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) {
+        s += "202603|" + std::to_string(azar() % 100000) + "|M" + std::to_string(i) +
+             "|01/03/2026||01|F001|" + std::to_string(azar()) + "||6|20123456786|EMPRESA ÑANDÚ S.A.C.|" +
+             std::to_string(azar() % 100000) + ".00|\r\n";
+    }
+    return s;
+}
+
+std::string al_azar(std::size_t n) {
+    std::mt19937 azar(11);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(azar());
+    return s;
+}
+
+// Pieces chained into one stream, whatever bit each one ends on: lines that compress,
+// bytes that do not (stored blocks), pieces of one byte, and a last piece that is short.
+TEST(Comprimir, LasPiezasFormanUnSoloFlujoDeflate) {
+    const std::string lineas = lineas_de_registro(30000);
+    const std::string ruido = al_azar(300000);
+    const struct {
+        const char* nombre;
+        std::string contenido;
+        std::size_t pieza;
+    } casos[] = {
+        {"vacío", "", 1024},
+        {"una pieza", lineas.substr(0, 5000), 1 << 20},
+        {"líneas en piezas", lineas, 65536},
+        {"líneas en piezas desiguales", lineas, 100003},
+        {"piezas de un byte", lineas.substr(0, 3000), 1},
+        {"sin compresión posible", ruido, 70000},
+        {"mezcla", lineas.substr(0, 200000) + ruido + lineas.substr(0, 200000), 50000},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const Comprimido c = comprimir(caso.contenido, caso.pieza);
+        EXPECT_EQ(c.tamano_original, caso.contenido.size());
+        EXPECT_EQ(c.crc, crc32(0, reinterpret_cast<const unsigned char*>(caso.contenido.data()),
+                               static_cast<uInt>(caso.contenido.size())));
+        EXPECT_TRUE(inflar(c) == caso.contenido);
+    }
+}
+
+TEST(Comprimir, EnPiezasComprimeCasiComoDeUnaVez) {
+    const std::string lineas = lineas_de_registro(60000);
+    const Comprimido entero = comprimir(lineas, lineas.size());
+    const Comprimido en_piezas = comprimir(lineas, lineas.size() / 4);
+    EXPECT_LT(en_piezas.tamano, entero.tamano + entero.tamano / 50);
+}
+
+}  // namespace
+}  // namespace kestravo
