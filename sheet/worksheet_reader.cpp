@@ -72,38 +72,45 @@ public:
     }
 
     void start_element(std::string_view name, std::span<const XmlAttribute> attrs) override {
+        // Cells and values come first: a million rows hold tens of millions of them.
+        if (in_sheet_data_ && name.size() == 1) {
+            if (name[0] == 'c') return start_cell(attrs);
+            if (name[0] == 'v') {
+                if (in_cell_) in_value_ = has_value_ = true;
+                return;
+            }
+            if (name[0] == 't' && in_inline_ && phonetic_depth_ == 0) in_value_ = true;
+            return;
+        }
         if (name == "sheetData") {
             in_sheet_data_ = true;
         } else if (!in_sheet_data_) {
             return;
         } else if (name == "row") {
             start_row(attrs);
-        } else if (name == "c") {
-            start_cell(attrs);
-        } else if (name == "v" && in_cell_) {
-            in_value_ = true;
-            has_value_ = true;
         } else if (name == "is" && in_cell_) {
             in_inline_ = true;
             has_value_ = true;
         } else if (name == "rPh") {
             ++phonetic_depth_;
-        } else if (name == "t" && in_inline_ && phonetic_depth_ == 0) {
-            in_value_ = true;
         }
     }
 
     void end_element(std::string_view name) override {
         if (!in_sheet_data_) return;
-        if (name == "v" || name == "t") {
-            in_value_ = false;
-        } else if (name == "is") {
+        if (name.size() == 1) {
+            if (name[0] == 'v' || name[0] == 't') {
+                in_value_ = false;
+            } else if (name[0] == 'c') {
+                if (in_cell_) end_cell();
+                in_cell_ = false;
+            }
+            return;
+        }
+        if (name == "is") {
             in_inline_ = false;
         } else if (name == "rPh") {
             if (phonetic_depth_ > 0) --phonetic_depth_;
-        } else if (name == "c") {
-            if (in_cell_) end_cell();
-            in_cell_ = false;
         } else if (name == "row") {
             end_row();
         } else if (name == "sheetData") {
@@ -173,14 +180,24 @@ private:
 
     void start_cell(std::span<const XmlAttribute> attrs) {
         if (!in_row_) start_row({});  // a cell outside a row element: treat as the next row
-        const std::string_view ref = attribute(attrs, "r");
+        // One pass for the three attributes a cell may have; the first of a name counts.
+        std::string_view ref, t, s;
+        bool has_ref = false, has_t = false, has_s = false;
+        for (const XmlAttribute& a : attrs) {
+            if (a.name.size() != 1) continue;
+            switch (a.name[0]) {
+                case 'r': if (!has_ref) ref = a.value, has_ref = true; break;
+                case 't': if (!has_t) t = a.value, has_t = true; break;
+                case 's': if (!has_s) s = a.value, has_s = true; break;
+                default: break;
+            }
+        }
         column_ = ref.empty() ? next_column_ : parse_column(ref);
         if (column_ >= kMaxColumns) fail(where() + " está más allá de la columna XFD");
         next_column_ = column_ + 1;
         row_width_ = std::max(row_width_, column_ + 1);
-        type_ = cell_type(attribute(attrs, "t"));
+        type_ = cell_type(t);
         style_ = 0;
-        const std::string_view s = attribute(attrs, "s");
         if (!s.empty() && !parse_unsigned(s, style_)) style_ = 0;
         value_.clear();
         has_value_ = false;
