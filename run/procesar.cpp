@@ -111,10 +111,12 @@ ResultadoProceso procesar(DatosProceso datos, Avisos& avisos) {
                                    .ruta_zip = unir_ruta(carpeta, nombre_zip),
                                    .ruta_revision = {}};
 
-        // Deflating costs as much as reading the workbook: it runs on the other core while
+        // Read here, before the deflate starts: the first read joins the register's two halves.
+        const std::string_view contenido = lineas->contenido();
+        // Deflating costs as much as reading the workbook: it runs on the other cores while
         // the TXT is written.
-        auto comprimido = std::async(std::launch::async, [&] { return comprimir(lineas->contenido()); });
-        const std::time_t hora = escribir_txt(resultado.ruta_completa, lineas->contenido());
+        auto comprimido = std::async(std::launch::async, [contenido] { return comprimir(contenido); });
+        const std::time_t hora = escribir_txt(resultado.ruta_completa, contenido);
         escribir_zip(resultado.ruta_zip, nombre_txt, comprimido.get(), hora);
         informe->confirmar(resultado, avisos);
         return resultado;
