@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/memoria.h"
+
 namespace kestravo {
 
 // The record lines of a register in the bytes the TXT file holds: each line followed by
@@ -30,7 +32,11 @@ public:
     // Drops the line being built (a refused row).
     void descartar_linea() { contenido_.resize(inicio_linea_); }
 
-    void reservar(std::size_t bytes) { contenido_.reserve(bytes); }
+    void reservar(std::size_t bytes) {
+        contenido_.reserve(bytes);
+        // Reserved, not yet written: the register's hundreds of megabytes take large pages.
+        plataforma::preferir_paginas_grandes(contenido_.data(), contenido_.capacity());
+    }
     // Takes the lines of `otras` to follow these. They are joined to these bytes only when
     // the content is first read, which the job does once the sheet has been freed: the two
     // halves of a large register never sit in memory beside a second copy and the sheet.

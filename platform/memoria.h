@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+
+namespace kestravo::plataforma {
+
+// Asks the system to back a large buffer that is about to be filled with large pages,
+// where it gives them for the asking: one page fault per 2 MiB instead of one per 4 KiB,
+// which is most of what filling hundreds of megabytes costs in some virtual machines. A
+// hint: where the system has no such thing, nothing changes.
+void preferir_paginas_grandes(void* inicio, std::size_t bytes);
+
+// Buffers below this gain nothing from the hint.
+inline constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
+
+}  // namespace kestravo::plataforma
