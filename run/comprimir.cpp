@@ -91,7 +91,7 @@ void encadenar(Pieza& p) {
 
 }  // namespace
 
-Comprimido comprimir(std::string_view contenido, std::size_t tamano_pieza) {
+Comprimido comprimir(std::string_view contenido, std::size_t tamano_pieza, std::size_t hilos) {
     tamano_pieza = std::max<std::size_t>(tamano_pieza, 1);
     const std::size_t n_piezas = std::max<std::size_t>(1, (contenido.size() + tamano_pieza - 1) / tamano_pieza);
     std::vector<Pieza> piezas(n_piezas);
@@ -134,7 +134,7 @@ Comprimido comprimir(std::string_view contenido, std::size_t tamano_pieza) {
         }
     };
     std::vector<std::jthread> ayudantes;
-    const std::size_t hilos = std::min<std::size_t>(n_piezas, std::max(1u, std::thread::hardware_concurrency()));
+    hilos = std::min(n_piezas, std::max<std::size_t>(hilos, 1));
     for (std::size_t i = 1; i < hilos; ++i) {
         try {
             ayudantes.emplace_back(trabajar);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace kestravo {
@@ -25,11 +27,14 @@ struct Comprimido {
     std::uint64_t tamano_original = 0;
 };
 
-// Pieces this long are deflated on every core and chained into one stream; a shorter
+// Pieces this long are deflated on `hilos` threads and chained into one stream; a shorter
 // content is one piece.
 inline constexpr std::size_t kPiezaDeflate = 4 << 20;
 
-Comprimido comprimir(std::string_view contenido, std::size_t tamano_pieza = kPiezaDeflate);
+Comprimido comprimir(std::string_view contenido, std::size_t tamano_pieza, std::size_t hilos);
+inline Comprimido comprimir(std::string_view contenido, std::size_t tamano_pieza = kPiezaDeflate) {
+    return comprimir(contenido, tamano_pieza, std::max(1u, std::thread::hardware_concurrency()));
+}
 
 // Writes a new ZIP archive at `ruta` (replacing any file of that name) with one Deflate
 // entry `nombre_entrada` holding the bytes of `comprimido`, whose modification time is

@@ -1,10 +1,12 @@
 #include "run/procesar.h"
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <optional>
 #include <stop_token>
 #include <system_error>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,9 @@ public:
     // A conversion that failed: the report is dropped as soon as the writer notices.
     ~Informe() { parar_.request_stop(); }
 
+    // Whether writing the report keeps a core busy for a while (about a second from here).
+    bool ocupa_un_nucleo() const { return observaciones_ > kObservacionesQueOcupanUnNucleo; }
+
     void confirmar(ResultadoProceso& resultado, Avisos& avisos) {
         resultado.observaciones = observaciones_;
         resultado.rechazos = rechazos_;
@@ -63,6 +68,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t kObservacionesQueOcupanUnNucleo = 100'000;
+
     std::size_t observaciones_;
     std::size_t rechazos_;
     std::string ruta_;
@@ -114,8 +121,13 @@ ResultadoProceso procesar(DatosProceso datos, Avisos& avisos) {
         // Read here, before the deflate starts: the first read joins the register's two halves.
         const std::string_view contenido = lineas->contenido();
         // Deflating costs as much as reading the workbook: it runs on the other cores while
-        // the TXT is written.
-        auto comprimido = std::async(std::launch::async, [contenido] { return comprimir(contenido); });
+        // the TXT is written, leaving one to a large report, which is written on one thread
+        // and finishes last.
+        const unsigned nucleos = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t hilos = informe->ocupa_un_nucleo() ? std::max(1u, nucleos - 1) : nucleos;
+        auto comprimido = std::async(std::launch::async, [contenido, hilos] {
+            return comprimir(contenido, kPiezaDeflate, hilos);
+        });
         const std::time_t hora = escribir_txt(resultado.ruta_completa, contenido);
         escribir_zip(resultado.ruta_zip, nombre_txt, comprimido.get(), hora);
         informe->confirmar(resultado, avisos);
