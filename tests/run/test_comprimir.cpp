@@ -71,6 +71,16 @@ TEST(Comprimir, LasPiezasFormanUnSoloFlujoDeflate) {
     }
 }
 
+// The stream depends on the pieces only, not on how many threads deflated them.
+TEST(Comprimir, ElFlujoNoDependeDeLosHilos) {
+    const std::string lineas = lineas_de_registro(20000);
+    const Comprimido uno = comprimir(lineas, 100000, 1);
+    const Comprimido tres = comprimir(lineas, 100000, 3);
+    ASSERT_EQ(uno.tamano, tres.tamano);
+    EXPECT_EQ(std::string_view(uno.datos.get(), uno.tamano), std::string_view(tres.datos.get(), tres.tamano));
+    EXPECT_TRUE(inflar(uno) == lineas);
+}
+
 TEST(Comprimir, EnPiezasComprimeCasiComoDeUnaVez) {
     const std::string lineas = lineas_de_registro(60000);
     const Comprimido entero = comprimir(lineas, lineas.size());
