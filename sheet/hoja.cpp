@@ -70,6 +70,11 @@ void Hoja::fijar_celda(std::size_t fila, std::size_t columna, const ValorCelda& 
     c.set(fila, valor.tipo(), guardar(valor));
 }
 
+void Hoja::copiar_celda(std::size_t fila, std::size_t columna, std::size_t modelo) {
+    CellColumn& c = columnas_[columna];
+    c.set(fila, c.kind(modelo), c.payload(modelo));
+}
+
 void rellenar_vacios(Hoja& hoja, const ValorCelda& relleno) {
     std::optional<std::uint64_t> payload;  // stored once, on the first empty cell
     for (CellColumn& c : hoja.columnas_) {

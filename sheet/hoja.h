@@ -65,6 +65,9 @@ public:
     // Every row of `nombre` gets `valor`; a missing column is added after the last one.
     void fijar_columna(std::string_view nombre, const ValorCelda& valor);
     void fijar_celda(std::size_t fila, std::size_t columna, const ValorCelda& valor);
+    // Cell (`fila`, `columna`) gets what row `modelo` of the same column holds, without
+    // storing its text again.
+    void copiar_celda(std::size_t fila, std::size_t columna, std::size_t modelo);
 
     // Replaces every empty value of the sheet with `relleno`.
     friend void rellenar_vacios(Hoja& hoja, const ValorCelda& relleno);

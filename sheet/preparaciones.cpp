@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "sheet/espacios.h"
 #include "sheet/fallo.h"
@@ -27,7 +28,17 @@ std::string_view normalizar_texto(std::string_view t) {
     return recortar(t);
 }
 
+// Distinct values of a column whose text is stored once: a code column (TIPO CP 1, TIPO
+// DOC. 6) repeats a few numbers over a million rows; a column whose values all differ stops
+// being remembered here.
+constexpr std::size_t kValoresRecordados = 256;
+
 void normalizar_columna(Hoja& hoja, std::size_t columna, std::string& buffer) {
+    struct Visto {
+        ValorCelda::Tipo tipo;
+        std::size_t fila;  // the first row that held it
+    };
+    std::unordered_map<std::uint64_t, Visto> vistos;  // by payload
     for (std::size_t fila = 0; fila < hoja.num_filas(); ++fila) {
         const ValorCelda v = hoja.celda(fila, columna);
         if (v.es(ValorCelda::Tipo::texto)) {
@@ -37,9 +48,17 @@ void normalizar_columna(Hoja& hoja, std::size_t columna, std::string& buffer) {
             if (t.size() != original.size()) hoja.fijar_celda(fila, columna, ValorCelda::texto(t));
             continue;
         }
+        // Any other value's text depends on the value alone.
+        const std::uint64_t payload = payload_de(v);
+        const auto visto = vistos.find(payload);
+        if (visto != vistos.end() && visto->second.tipo == v.tipo()) {
+            hoja.copiar_celda(fila, columna, visto->second.fila);
+            continue;
+        }
         buffer.clear();
         agregar_texto_celda(buffer, v);
         hoja.fijar_celda(fila, columna, ValorCelda::texto(normalizar_texto(buffer)));
+        if (visto == vistos.end() && vistos.size() < kValoresRecordados) vistos.emplace(payload, Visto{v.tipo(), fila});
     }
 }
 

@@ -130,6 +130,25 @@ INSTANTIATE_TEST_SUITE_P(
         CasoNormalizacion{"TextoVacio", ValorCelda::texto(""), ""}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
 
+// A value repeated down a column is stored once; each row still reads as its own value
+// would alone, also for values whose stored bits coincide (1, true; 0, 0.0 and the empty
+// value) and past the values the column remembers.
+TEST(NormalizarColumnas, ValoresRepetidosDanElMismoTexto) {
+    std::vector<ValorCelda> valores = {ValorCelda::entero(1), ValorCelda::booleano(true), ValorCelda::real(1.0),
+                                       ValorCelda::entero(0), ValorCelda::real(0.0), ValorCelda::vacio(),
+                                       ValorCelda::real(-0.0), ValorCelda::fecha(fecha_hora(2024, 1, 5))};
+    for (int i = 0; i < 300; ++i) valores.push_back(ValorCelda::real(1000 + i));
+    std::vector<ValorCelda> columna = valores;
+    for (int vuelta = 0; vuelta < 2; ++vuelta) columna.insert(columna.end(), valores.rbegin(), valores.rend());
+    Hoja hoja = hoja_de_prueba({{"TIPO CP", columna}});
+    normalizar_columnas_texto(hoja, {"TIPO CP"}, false);
+    for (std::size_t fila = 0; fila < columna.size(); ++fila) {
+        Hoja sola = hoja_de_prueba({{"TIPO CP", {columna[fila]}}});
+        normalizar_columnas_texto(sola, {"TIPO CP"}, false);
+        ASSERT_EQ(hoja.celda(fila, 0), sola.celda(0, 0)) << "fila " << fila;
+    }
+}
+
 TEST(NormalizarColumnas, SoloTocaLasColumnasListadas) {
     Hoja hoja = hoja_de_prueba({
         {"SERIE", {ValorCelda::real(1.0), ValorCelda::texto(" F001 "), ValorCelda::vacio()}},
