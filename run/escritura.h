@@ -1,13 +1,10 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <ctime>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 namespace kestravo {
 
@@ -32,9 +29,6 @@ struct Comprimido {
 inline constexpr std::size_t kPiezaDeflate = 4 << 20;
 
 Comprimido comprimir(std::string_view contenido, std::size_t tamano_pieza, std::size_t hilos);
-inline Comprimido comprimir(std::string_view contenido, std::size_t tamano_pieza = kPiezaDeflate) {
-    return comprimir(contenido, tamano_pieza, std::max(1u, std::thread::hardware_concurrency()));
-}
 
 // Writes a new ZIP archive at `ruta` (replacing any file of that name) with one Deflate
 // entry `nombre_entrada` holding the bytes of `comprimido`, whose modification time is

@@ -63,7 +63,7 @@ TEST(Comprimir, LasPiezasFormanUnSoloFlujoDeflate) {
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        const Comprimido c = comprimir(caso.contenido, caso.pieza);
+        const Comprimido c = comprimir(caso.contenido, caso.pieza, 2);
         EXPECT_EQ(c.tamano_original, caso.contenido.size());
         EXPECT_EQ(c.crc, crc32(0, reinterpret_cast<const unsigned char*>(caso.contenido.data()),
                                static_cast<uInt>(caso.contenido.size())));
@@ -83,8 +83,8 @@ TEST(Comprimir, ElFlujoNoDependeDeLosHilos) {
 
 TEST(Comprimir, EnPiezasComprimeCasiComoDeUnaVez) {
     const std::string lineas = lineas_de_registro(60000);
-    const Comprimido entero = comprimir(lineas, lineas.size());
-    const Comprimido en_piezas = comprimir(lineas, lineas.size() / 4);
+    const Comprimido entero = comprimir(lineas, lineas.size(), 1);
+    const Comprimido en_piezas = comprimir(lineas, lineas.size() / 4, 2);
     EXPECT_LT(en_piezas.tamano, entero.tamano + entero.tamano / 50);
 }
 
