@@ -4,17 +4,7 @@
 #   bench/medir_conversion.sh [BUILD_DIR] [WORK_DIR]
 set -euo pipefail
 
-build=${1:-build}
-work=${2:-/tmp/kestravo-bench}
-bin="$build/bin"
-# A RUC with a valid check digit and the month of the generated dates: the workbook is
-# measured as one with few observations.
-ruc=20123456786
-periodo=202603
-mkdir -p "$work"
-
-command -v unzip >/dev/null || { echo "falta unzip (apt-get install unzip)" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "falta /usr/bin/time (apt-get install time)" >&2; exit 1; }
+source "$(dirname "$0")/comun.sh" "$@"
 
 segundos() { # command... -> wall seconds
   local inicio fin

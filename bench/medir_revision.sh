@@ -5,16 +5,8 @@
 #   bench/medir_revision.sh [BUILD_DIR] [WORK_DIR]
 set -euo pipefail
 
-build=${1:-build}
-work=${2:-/tmp/kestravo-bench}
-bin="$build/bin"
-ruc=20123456786
-periodo=202603
+source "$(dirname "$0")/comun.sh" "$@"
 filas=1000000
-mkdir -p "$work"
-
-command -v unzip >/dev/null || { echo "falta unzip (apt-get install unzip)" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "falta /usr/bin/time (apt-get install time)" >&2; exit 1; }
 
 limpio="$work/compras_${periodo}_$filas.xlsx"
 con_observaciones="$work/compras_${periodo}_${filas}_observaciones.xlsx"
