@@ -57,6 +57,11 @@ private:
     QPointer<QWidget> ventana_;
 };
 
+// A failure of the job itself, not of what the workbook holds.
+void mostrar_fallo_del_proceso(QPointer<QWidget> ventana, const QString& detalle) {
+    mostrar_caja(ventana, QMessageBox::Critical, "Error Crítico", "Error en el proceso: " + detalle);
+}
+
 void proceso_pesado(QPointer<QWidget> ventana, QPointer<VentanaProceso> top, DatosProceso datos,
                     std::chrono::milliseconds espera) {
     std::this_thread::sleep_for(espera);
@@ -72,19 +77,19 @@ void proceso_pesado(QPointer<QWidget> ventana, QPointer<VentanaProceso> top, Dat
             if (top) top->mostrar_panel(ruta);  // a window closed by hand gets no panel
         }, Qt::QueuedConnection);
     } catch (const std::exception& e) {
-        en_hilo_ui([ventana, top, texto = "Error en el proceso: " + qs(e.what())] {
+        en_hilo_ui([ventana, top, detalle = qs(e.what())] {
             if (top) top->close();
-            mostrar_caja(ventana, QMessageBox::Critical, "Error Crítico", texto);
+            mostrar_fallo_del_proceso(ventana, detalle);
         }, Qt::QueuedConnection);
     }
 }
 
-// The end of a review on the UI thread: the pointer as it was, the failure's box if any, then
-// the caller's continuation.
+// The end of a review on the UI thread: the pointer as it was, the failure's box if any (`fallo`
+// its detail), then the caller's continuation.
 void terminar_revision(QPointer<QWidget> ventana, const QString& fallo,
                        std::optional<Revision> revision, const FinDeRevision& al_terminar) {
     QApplication::restoreOverrideCursor();
-    if (!fallo.isEmpty()) mostrar_caja(ventana, QMessageBox::Critical, "Error Crítico", fallo);
+    if (!fallo.isEmpty()) mostrar_fallo_del_proceso(ventana, fallo);
     al_terminar(std::move(revision));
 }
 
@@ -98,7 +103,7 @@ void revision_pesada(QPointer<QWidget> ventana, DatosProceso datos, FinDeRevisio
         comprobar_datos(datos, true);
         revision = revisar_libro(std::move(datos), avisos);
     } catch (const std::exception& e) {
-        fallo = "Error en el proceso: " + qs(e.what());
+        fallo = qs(e.what());
     }
     // A review moves but is not copied, and a posted call must be copyable: the review
     // travels in a shared holder.
@@ -123,9 +128,8 @@ void iniciar_corrida(QPointer<QWidget> ventana, QPointer<VentanaProceso> top, Da
         });
     } catch (const std::system_error&) {
         if (top) top->close();
-        mostrar_caja(ventana, QMessageBox::Critical, "Error Crítico",
-                     "Error en el proceso: No se pudo iniciar la conversión: el sistema no "
-                     "permite crear otro hilo de trabajo.");
+        mostrar_fallo_del_proceso(ventana, "No se pudo iniciar la conversión: el sistema no permite "
+                                           "crear otro hilo de trabajo.");
     }
 }
 
@@ -138,8 +142,8 @@ void iniciar_revision(QPointer<QWidget> ventana, DatosProceso datos, FinDeRevisi
         });
     } catch (const std::system_error&) {
         terminar_revision(ventana,
-                          "Error en el proceso: No se pudo iniciar la revisión: el sistema no "
-                          "permite crear otro hilo de trabajo.",
+                          "No se pudo iniciar la revisión: el sistema no permite crear otro hilo "
+                          "de trabajo.",
                           std::nullopt, al_terminar);
     }
 }
