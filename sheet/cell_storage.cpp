@@ -43,18 +43,55 @@ TextStore::Id TextStore::agregar(std::string_view texto) {
     return static_cast<Id>(vistas_.size() - 1);
 }
 
+void CellColumn::reservar(std::size_t n) {
+    if (n <= capacidad_) return;
+    // The first block doubles up to a whole block, copying the few cells it holds; past it
+    // whole blocks are added and nothing moves.
+    if (capacidad_ < kCeldasBloque) {
+        const std::size_t nueva =
+            std::min(kCeldasBloque, std::max({n, 2 * capacidad_, std::size_t{16}}));
+        Bloque b{std::make_unique_for_overwrite<Kind[]>(nueva),
+                 std::make_unique_for_overwrite<std::uint64_t[]>(nueva)};
+        if (bloques_.empty()) {
+            bloques_.push_back(std::move(b));
+        } else {
+            std::copy_n(bloques_[0].kinds.get(), size_, b.kinds.get());
+            std::copy_n(bloques_[0].payloads.get(), size_, b.payloads.get());
+            bloques_[0] = std::move(b);
+        }
+        capacidad_ = nueva;
+    }
+    while (capacidad_ < n) {
+        bloques_.push_back({std::make_unique_for_overwrite<Kind[]>(kCeldasBloque),
+                            std::make_unique_for_overwrite<std::uint64_t[]>(kCeldasBloque)});
+        capacidad_ += kCeldasBloque;
+    }
+}
+
+void CellColumn::llenar(std::size_t desde, std::size_t hasta, Kind kind, std::uint64_t payload) {
+    while (desde < hasta) {
+        Bloque& b = bloques_[desde >> kBitsBloque];
+        const std::size_t inicio = desde & kMascara;
+        const std::size_t fin = std::min(kCeldasBloque, inicio + (hasta - desde));
+        std::fill(b.kinds.get() + inicio, b.kinds.get() + fin, kind);
+        std::fill(b.payloads.get() + inicio, b.payloads.get() + fin, payload);
+        desde += fin - inicio;
+    }
+}
+
 void CellColumn::make_dense() {
     if (dense_) return;
-    kinds_.assign(size_, uniform_kind_);
-    payloads_.assign(size_, uniform_payload_);
+    reservar(size_);
+    llenar(0, size_, uniform_kind_, uniform_payload_);
     dense_ = true;
 }
 
 void CellColumn::set(std::size_t i, Kind kind, std::uint64_t payload) {
     if (!dense_ && kind == uniform_kind_ && payload == uniform_payload_) return;
     make_dense();
-    kinds_[i] = kind;
-    payloads_[i] = payload;
+    Bloque& b = bloques_[i >> kBitsBloque];
+    b.kinds[i & kMascara] = kind;
+    b.payloads[i & kMascara] = payload;
 }
 
 void CellColumn::push_back(Kind kind, std::uint64_t payload) {
@@ -65,8 +102,10 @@ void CellColumn::push_back(Kind kind, std::uint64_t payload) {
         return;
     }
     make_dense();
-    kinds_.push_back(kind);
-    payloads_.push_back(payload);
+    reservar(size_ + 1);
+    Bloque& b = bloques_[size_ >> kBitsBloque];
+    b.kinds[size_ & kMascara] = kind;
+    b.payloads[size_ & kMascara] = payload;
     ++size_;
 }
 
@@ -80,15 +119,17 @@ void CellColumn::resize(std::size_t n) {
         return;
     }
     make_dense();
-    kinds_.resize(n, Kind::vacio);
-    payloads_.resize(n, 0);
+    if (n > size_) {
+        reservar(n);
+        llenar(size_, n, Kind::vacio, 0);
+    }
     size_ = n;
 }
 
 void CellColumn::fill(Kind kind, std::uint64_t payload) {
     dense_ = false;
-    std::vector<Kind>().swap(kinds_);
-    std::vector<std::uint64_t>().swap(payloads_);
+    std::vector<Bloque>().swap(bloques_);
+    capacidad_ = 0;
     uniform_kind_ = kind;
     uniform_payload_ = payload;
 }

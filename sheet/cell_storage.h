@@ -41,14 +41,29 @@ private:
 // A column whose cells all hold the same value (a stamped column; a column whose only
 // stored cells were formatted blanks) keeps that value once and takes no memory per
 // cell until one cell differs, so a worksheet formatted out to column XFD stays small.
+//
+// Dense cells live in blocks of 65,536 that never move: a column of a million rows grows
+// without copying what it holds into a buffer twice as large, and without the fresh pages
+// that copy would touch. Only the first block grows by doubling, so that a short column
+// takes memory for its own cells only.
 class CellColumn {
 public:
     using Kind = ValorCelda::Tipo;
 
+    CellColumn() = default;
+    CellColumn(CellColumn&&) noexcept = default;
+    CellColumn& operator=(CellColumn&&) noexcept = default;
+    CellColumn(const CellColumn&) = delete;
+    CellColumn& operator=(const CellColumn&) = delete;
+
     std::size_t size() const { return size_; }
     bool uniform() const { return !dense_; }
-    Kind kind(std::size_t i) const { return dense_ ? kinds_[i] : uniform_kind_; }
-    std::uint64_t payload(std::size_t i) const { return dense_ ? payloads_[i] : uniform_payload_; }
+    Kind kind(std::size_t i) const {
+        return dense_ ? bloques_[i >> kBitsBloque].kinds[i & kMascara] : uniform_kind_;
+    }
+    std::uint64_t payload(std::size_t i) const {
+        return dense_ ? bloques_[i >> kBitsBloque].payloads[i & kMascara] : uniform_payload_;
+    }
 
     // Cell `i` (< size) gets the value.
     void set(std::size_t i, Kind kind, std::uint64_t payload);
@@ -60,14 +75,27 @@ public:
     void fill(Kind kind, std::uint64_t payload);
 
 private:
+    static constexpr unsigned kBitsBloque = 16;
+    static constexpr std::size_t kCeldasBloque = std::size_t{1} << kBitsBloque;
+    static constexpr std::size_t kMascara = kCeldasBloque - 1;
+
+    struct Bloque {
+        std::unique_ptr<Kind[]> kinds;
+        std::unique_ptr<std::uint64_t[]> payloads;
+    };
+
     void make_dense();
+    // Room for `n` dense cells; the cells past size_ are left unset.
+    void reservar(std::size_t n);
+    // Dense cells [desde, hasta) get the value.
+    void llenar(std::size_t desde, std::size_t hasta, Kind kind, std::uint64_t payload);
 
     bool dense_ = false;
     std::size_t size_ = 0;
     Kind uniform_kind_ = Kind::vacio;
     std::uint64_t uniform_payload_ = 0;
-    std::vector<Kind> kinds_;
-    std::vector<std::uint64_t> payloads_;
+    std::vector<Bloque> bloques_;
+    std::size_t capacidad_ = 0;  // dense cells the blocks hold
 };
 
 // Payload of a value whose text is already in the store (or that has none).

@@ -1,0 +1,94 @@
+#include "sheet/cell_storage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace kestravo {
+namespace {
+
+using Kind = CellColumn::Kind;
+using Celda = std::pair<Kind, std::uint64_t>;
+
+// A column and a plain vector that should always hold the same cells.
+struct Pareja {
+    CellColumn columna;
+    std::vector<Celda> modelo;
+
+    void push_back(Kind k, std::uint64_t p) {
+        columna.push_back(k, p);
+        modelo.emplace_back(k, p);
+    }
+    void set(std::size_t i, Kind k, std::uint64_t p) {
+        columna.set(i, k, p);
+        modelo[i] = {k, p};
+    }
+    void resize(std::size_t n) {
+        columna.resize(n);
+        modelo.resize(n, {Kind::vacio, 0});
+    }
+    void fill(Kind k, std::uint64_t p) {
+        columna.fill(k, p);
+        modelo.assign(modelo.size(), {k, p});
+    }
+    // Every cell, read back: the block boundaries are where an index slip would show.
+    void comprobar(const char* paso) const {
+        ASSERT_EQ(columna.size(), modelo.size()) << paso;
+        for (std::size_t i = 0; i < modelo.size(); ++i) {
+            ASSERT_EQ(columna.kind(i), modelo[i].first) << paso << ", celda " << i;
+            ASSERT_EQ(columna.payload(i), modelo[i].second) << paso << ", celda " << i;
+        }
+    }
+};
+
+// Past the first 65,536 cells, the column grows in blocks; these steps cross the block
+// boundaries every way a sheet can: cells pushed one by one, a uniform column made dense
+// late, gaps of empties spanning blocks, shrinking and growing back, and refilling.
+TEST(CellColumn, GuardaCadaCeldaAlCruzarBloques) {
+    constexpr std::size_t kBloque = 65'536;
+    Pareja p;
+    for (std::size_t i = 0; i < kBloque + 10; ++i) p.push_back(Kind::entero, 7);
+    EXPECT_TRUE(p.columna.uniform());
+    p.push_back(Kind::real, 1);  // one differing cell past the first block
+    EXPECT_FALSE(p.columna.uniform());
+    p.comprobar("uniforme hecha densa");
+
+    for (std::size_t i = 0; i < 2 * kBloque; ++i) p.push_back(Kind::texto, i);
+    p.set(kBloque - 1, Kind::fecha, 11);
+    p.set(kBloque, Kind::booleano, 1);
+    p.set(3 * kBloque - 1, Kind::fecha, 12);
+    p.comprobar("celdas en los bordes");
+
+    p.resize(p.modelo.size() + kBloque + 5);  // empties across a whole block
+    p.push_back(Kind::entero, 99);
+    p.comprobar("vacías que cruzan un bloque");
+
+    p.resize(kBloque - 3);  // shorter, then longer again: the cut-off cells are empty
+    p.resize(kBloque + 3);
+    p.push_back(Kind::real, 5);
+    p.comprobar("acortada y alargada");
+
+    p.fill(Kind::texto, 4);
+    EXPECT_TRUE(p.columna.uniform());
+    p.set(kBloque + 1, Kind::entero, 8);
+    p.comprobar("rellenada y cambiada");
+}
+
+TEST(CellColumn, ColumnaCortaCreceDesdeCero) {
+    Pareja p;
+    p.resize(3);  // empties only: stays uniform
+    EXPECT_TRUE(p.columna.uniform());
+    for (std::uint64_t i = 0; i < 40; ++i) p.push_back(i % 2 ? Kind::entero : Kind::real, i);
+    p.set(0, Kind::texto, 2);
+    p.comprobar("corta");
+
+    CellColumn movida = std::move(p.columna);  // blocks keep their cells when moved
+    for (std::size_t i = 0; i < p.modelo.size(); ++i) {
+        ASSERT_EQ(movida.payload(i), p.modelo[i].second) << i;
+    }
+}
+
+}  // namespace
+}  // namespace kestravo
