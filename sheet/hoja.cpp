@@ -42,11 +42,6 @@ std::size_t Hoja::indice_requerido(std::string_view nombre) const {
     return *i;
 }
 
-ValorCelda Hoja::celda(std::size_t fila, std::size_t columna) const {
-    const CellColumn& c = columnas_[columna];
-    return valor_de(c.kind(fila), c.payload(fila), textos_);
-}
-
 std::size_t Hoja::asegurar_columna(std::string_view nombre) {
     if (const auto i = indice(nombre)) return *i;
     nombres_.emplace_back(nombre);

@@ -57,7 +57,10 @@ public:
     // The column's index; a missing-column failure when the sheet has none.
     std::size_t indice_requerido(std::string_view nombre) const;
 
-    ValorCelda celda(std::size_t fila, std::size_t columna) const;
+    ValorCelda celda(std::size_t fila, std::size_t columna) const {
+        const CellColumn& c = columnas_[columna];
+        return valor_de(c.kind(fila), c.payload(fila), textos_);
+    }
     Fila fila(std::size_t i) const { return Fila(*this, i); }
 
     // The index of `nombre`, adding it after the last column (all cells empty) if missing.
