@@ -13,26 +13,30 @@ namespace {
 constexpr std::size_t kTamanoBloque = std::size_t{1} << 20;
 }
 
-std::string_view TextStore::copiar(std::string_view texto) {
-    if (texto.empty()) return {};
+std::uint64_t TextStore::copiar(std::string_view texto) {
+    static_assert(kTamanoBloque <= (std::size_t{1} << kBitsCampo));
+    if (texto.empty()) return 0;
     if (texto.size() > libre_) {
         // A long text gets a block of its own so the current block's tail is not wasted.
         if (texto.size() > kTamanoBloque / 4) {
-            auto bloque = std::make_unique<char[]>(texto.size());
+            auto bloque = std::make_unique_for_overwrite<char[]>(texto.size());
             std::memcpy(bloque.get(), texto.data(), texto.size());
-            std::string_view vista(bloque.get(), texto.size());
             bloques_.push_back(std::move(bloque));
-            return vista;
+            tamanos_propios_.push_back(texto.size());
+            return (std::uint64_t{bloques_.size() - 1} << (2 * kBitsCampo)) | kLargoPropio;
         }
-        bloques_.push_back(std::make_unique<char[]>(kTamanoBloque));
+        bloques_.push_back(std::make_unique_for_overwrite<char[]>(kTamanoBloque));
+        tamanos_propios_.push_back(0);
+        compartido_ = bloques_.size() - 1;
         cursor_ = bloques_.back().get();
         libre_ = kTamanoBloque;
     }
+    const std::size_t desplazamiento = kTamanoBloque - libre_;
     std::memcpy(cursor_, texto.data(), texto.size());
-    std::string_view vista(cursor_, texto.size());
     cursor_ += texto.size();
     libre_ -= texto.size();
-    return vista;
+    return (std::uint64_t{compartido_} << (2 * kBitsCampo)) |
+           (std::uint64_t{desplazamiento} << kBitsCampo) | texto.size();
 }
 
 TextStore::Id TextStore::agregar(std::string_view texto) {
@@ -145,22 +149,6 @@ std::uint64_t payload_de(const ValorCelda& v, TextStore::Id id_texto) {
         case ValorCelda::Tipo::entero: return static_cast<std::uint64_t>(v.como_entero());
     }
     return 0;
-}
-
-ValorCelda valor_de(ValorCelda::Tipo tipo, std::uint64_t payload, const TextStore& textos) {
-    switch (tipo) {
-        case ValorCelda::Tipo::vacio: return ValorCelda::vacio();
-        case ValorCelda::Tipo::texto:
-            return ValorCelda::texto(textos.texto(static_cast<TextStore::Id>(payload)));
-        case ValorCelda::Tipo::entero:
-            return ValorCelda::entero(static_cast<std::int64_t>(payload));
-        case ValorCelda::Tipo::real: return ValorCelda::real(std::bit_cast<double>(payload));
-        case ValorCelda::Tipo::fecha:
-            return ValorCelda::fecha(
-                FechaHora(std::chrono::microseconds(static_cast<std::int64_t>(payload))));
-        case ValorCelda::Tipo::booleano: return ValorCelda::booleano(payload != 0);
-    }
-    return ValorCelda::vacio();
 }
 
 }  // namespace kestravo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -11,6 +13,11 @@ namespace kestravo {
 
 // Text bytes kept in large blocks that never move, so a view handed out stays valid
 // for the store's lifetime (also when the store itself is moved).
+//
+// A sheet can hold millions of texts (a number column stored as text has one per row), so
+// each is found through 8 bytes rather than a 16-byte view: its block, where it starts
+// and its length, packed. A text too long for the shared blocks has a block of its own,
+// whose size gives the length.
 class TextStore {
 public:
     using Id = std::uint32_t;
@@ -23,16 +30,29 @@ public:
 
     // Copies the text into the store and returns its id.
     Id agregar(std::string_view texto);
-    std::string_view texto(Id id) const { return vistas_[id]; }
+    std::string_view texto(Id id) const {
+        const std::uint64_t v = vistas_[id];
+        const std::size_t largo = v & kLargoPropio;
+        if (largo == 0) return {};
+        const std::size_t bloque = v >> (2 * kBitsCampo);
+        const char* inicio = bloques_[bloque].get() + ((v >> kBitsCampo) & kLargoPropio);
+        return {inicio, largo == kLargoPropio ? tamanos_propios_[bloque] : largo};
+    }
     std::size_t cantidad() const { return vistas_.size(); }
 
 private:
-    std::string_view copiar(std::string_view texto);
+    static constexpr unsigned kBitsCampo = 20;  // a shared block's offsets and lengths
+    // The length that says "the whole block of its own".
+    static constexpr std::uint64_t kLargoPropio = (std::uint64_t{1} << kBitsCampo) - 1;
+
+    std::uint64_t copiar(std::string_view texto);
 
     std::vector<std::unique_ptr<char[]>> bloques_;
-    std::size_t libre_ = 0;  // bytes left in the last block
+    std::vector<std::size_t> tamanos_propios_;  // per block; 0 for a shared one
+    std::size_t compartido_ = 0;  // the shared block being filled (long texts may follow it)
+    std::size_t libre_ = 0;       // bytes left in it
     char* cursor_ = nullptr;
-    std::vector<std::string_view> vistas_;
+    std::vector<std::uint64_t> vistas_;
 };
 
 // One column of compact cells: a kind byte and an 8-byte payload per cell. The payload
@@ -100,6 +120,21 @@ private:
 
 // Payload of a value whose text is already in the store (or that has none).
 std::uint64_t payload_de(const ValorCelda& v, TextStore::Id id_texto = 0);
-ValorCelda valor_de(ValorCelda::Tipo tipo, std::uint64_t payload, const TextStore& textos);
+// Inline: the review and the register read every cell of a sheet through it.
+inline ValorCelda valor_de(ValorCelda::Tipo tipo, std::uint64_t payload, const TextStore& textos) {
+    switch (tipo) {
+        case ValorCelda::Tipo::vacio: return ValorCelda::vacio();
+        case ValorCelda::Tipo::texto:
+            return ValorCelda::texto(textos.texto(static_cast<TextStore::Id>(payload)));
+        case ValorCelda::Tipo::entero:
+            return ValorCelda::entero(static_cast<std::int64_t>(payload));
+        case ValorCelda::Tipo::real: return ValorCelda::real(std::bit_cast<double>(payload));
+        case ValorCelda::Tipo::fecha:
+            return ValorCelda::fecha(
+                FechaHora(std::chrono::microseconds(static_cast<std::int64_t>(payload))));
+        case ValorCelda::Tipo::booleano: return ValorCelda::booleano(payload != 0);
+    }
+    return ValorCelda::vacio();
+}
 
 }  // namespace kestravo

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,32 @@ TEST(CellColumn, ColumnaCortaCreceDesdeCero) {
     CellColumn movida = std::move(p.columna);  // blocks keep their cells when moved
     for (std::size_t i = 0; i < p.modelo.size(); ++i) {
         ASSERT_EQ(movida.payload(i), p.modelo[i].second) << i;
+    }
+}
+
+// Texts of every size the store files differently, interleaved: short ones filling shared
+// blocks past their end, long ones (a block of their own, even longer than a packed length
+// can say) between them, and empty ones. Each must read back as it went in, also after
+// the store is moved.
+TEST(TextStore, DevuelveCadaTextoComoEntro) {
+    TextStore store;
+    std::vector<std::string> esperados;
+    std::vector<TextStore::Id> ids;
+    const auto agregar = [&](std::string t) {
+        ids.push_back(store.agregar(t));
+        esperados.push_back(std::move(t));
+    };
+    for (int i = 0; i < 3000; ++i) {
+        agregar("texto " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 700), 'a'));
+        if (i % 500 == 0) agregar("");
+        if (i % 1000 == 1) agregar(std::string((std::size_t{1} << 20) + 7, static_cast<char>('b' + i % 20)));
+        if (i % 1000 == 2) agregar(std::string((std::size_t{1} << 18) + 1, 'c'));  // just too long to share
+        if (i % 1000 == 3) agregar(std::string(std::size_t{1} << 18, 'd'));  // longest shared
+    }
+    const TextStore movido = std::move(store);
+    ASSERT_EQ(movido.cantidad(), esperados.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        ASSERT_EQ(movido.texto(ids[i]), esperados[i]) << "texto " << i;
     }
 }
 
