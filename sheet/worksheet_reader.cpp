@@ -274,7 +274,6 @@ private:
         if (ec != std::errc() || ptr != last || !std::isfinite(x)) {
             fail(where() + " tiene un número no válido " + cita(value_));
         }
-        if (ctx_.count_only) return mark_content();  // checked, as loading would; not typed
         if (ctx_.date_formats.is_date(style_)) {
             if (const auto fecha = fecha_de_serial(x, ctx_.date1904)) {
                 return put(ValorCelda::fecha(*fecha));
