@@ -49,13 +49,17 @@ TextStore::Id TextStore::agregar(std::string_view texto) {
 
 void CellColumn::reservar(std::size_t n) {
     if (n <= capacidad_) return;
+    // Left unset: every cell is written before it is read.
+    const auto bloque_de = [](std::size_t celdas) {
+        return Bloque{std::make_unique_for_overwrite<Kind[]>(celdas),
+                      std::make_unique_for_overwrite<std::uint64_t[]>(celdas)};
+    };
     // The first block doubles up to a whole block, copying the few cells it holds; past it
     // whole blocks are added and nothing moves.
     if (capacidad_ < kCeldasBloque) {
         const std::size_t nueva =
             std::min(kCeldasBloque, std::max({n, 2 * capacidad_, std::size_t{16}}));
-        Bloque b{std::make_unique_for_overwrite<Kind[]>(nueva),
-                 std::make_unique_for_overwrite<std::uint64_t[]>(nueva)};
+        Bloque b = bloque_de(nueva);
         if (bloques_.empty()) {
             bloques_.push_back(std::move(b));
         } else {
@@ -65,11 +69,7 @@ void CellColumn::reservar(std::size_t n) {
         }
         capacidad_ = nueva;
     }
-    while (capacidad_ < n) {
-        bloques_.push_back({std::make_unique_for_overwrite<Kind[]>(kCeldasBloque),
-                            std::make_unique_for_overwrite<std::uint64_t[]>(kCeldasBloque)});
-        capacidad_ += kCeldasBloque;
-    }
+    for (; capacidad_ < n; capacidad_ += kCeldasBloque) bloques_.push_back(bloque_de(kCeldasBloque));
 }
 
 void CellColumn::llenar(std::size_t desde, std::size_t hasta, Kind kind, std::uint64_t payload) {
