@@ -5,7 +5,7 @@ source "$(dirname "$0")/instalar_paquetes.sh"
 
 packages=(
   build-essential cmake make pkg-config ccache
-  libzip-dev libexpat1-dev libxlsxwriter-dev libdeflate-dev zlib1g-dev
+  libzip-dev libexpat1-dev libxlsxwriter-dev libdeflate-dev libisal-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-noto-color-emoji
   unzip time

@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "sheet/fallo.h"
+#include "sheet/inflater.h"
 #include "platform/mensajes_sistema.h"
 #include "sheet/read_ahead.h"
 
@@ -97,31 +99,59 @@ void ZipPackage::read_part(std::string_view name, std::size_t chunk_size,
     if (!index) {
         throw Fallo(TipoFallo::error_lectura, "Falta " + where() + ".");
     }
-    std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive_, *index, 0));
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    const bool known = zip_stat_index(archive_, *index, 0, &stat) == 0;
+    const auto has = [&](zip_uint64_t fields) { return known && (stat.valid & fields) == fields; };
+    // A plain Deflate entry is inflated here rather than by the archive library, which
+    // inflates with zlib; anything else (stored, encrypted, another method) is left to it,
+    // with its own checks and refusals.
+    const bool inflate_here = has(ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_CRC) &&
+                              stat.comp_method == ZIP_CM_DEFLATE &&
+                              stat.encryption_method == ZIP_EM_NONE;
+    std::unique_ptr<zip_file_t, ZipFileCloser> file(
+        zip_fopen_index(archive_, *index, inflate_here ? ZIP_FL_COMPRESSED : 0));
     if (!file) {
         throw Fallo(TipoFallo::error_lectura,
                     "No se pudo leer " + where() + ": " + zip_reason(zip_get_error(archive_)) + ".");
     }
-    // The declared size is the one bound known before inflating: a part that inflates past
-    // it is damaged or hostile (a small file posing as gigabytes), and is refused.
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    const bool declared = zip_stat_index(archive_, *index, 0, &stat) == 0 &&
-                          (stat.valid & ZIP_STAT_SIZE) != 0;
-    std::uint64_t delivered = 0;
-    const auto read = [&](char* buffer, std::size_t capacity) {
+    const auto fread = [&](char* buffer, std::size_t capacity) {
         const zip_int64_t n = zip_fread(file.get(), buffer, capacity);
         if (n < 0) {
             throw Fallo(TipoFallo::error_lectura, "No se pudo leer " + where() + ": " +
                                                       zip_reason(zip_file_get_error(file.get())) +
                                                       ".");
         }
-        delivered += static_cast<std::uint64_t>(n);
+        return static_cast<std::size_t>(n);
+    };
+    // What the archive library would have said had it inflated the entry.
+    const auto fail = [&](int code) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const std::string reason = zip_reason(&error);
+        zip_error_fini(&error);
+        throw Fallo(TipoFallo::error_lectura, "No se pudo leer " + where() + ": " + reason + ".");
+    };
+    std::optional<Inflater> inflater;
+    if (inflate_here) inflater.emplace(fread);
+    // The declared size is the one bound known before inflating: a part that inflates past
+    // it is damaged or hostile (a small file posing as gigabytes), and is refused.
+    const bool declared = has(ZIP_STAT_SIZE);
+    std::uint64_t delivered = 0;
+    const auto read = [&](char* buffer, std::size_t capacity) {
+        std::size_t n = 0;
+        try {
+            n = inflater ? inflater->read(buffer, capacity) : fread(buffer, capacity);
+        } catch (const InflateError& e) {
+            fail(e.kind == InflateError::Kind::cut ? ZIP_ER_EOF : ZIP_ER_COMPRESSED_DATA);
+        }
+        delivered += n;
         if (declared && delivered > stat.size) {
             throw Fallo(TipoFallo::error_lectura,
                         "No se pudo leer " + where() + ": ocupa más de lo que declara el archivo ZIP.");
         }
-        return static_cast<std::size_t>(n);
+        if (n == 0 && inflater && inflater->crc() != stat.crc) fail(ZIP_ER_CRC);
+        return n;
     };
     read_ahead(chunk_size, read, sink);
 }

@@ -11,7 +11,7 @@
 set -euo pipefail
 source "$(dirname "$0")/comun.sh"
 
-bibliotecas=(libdeflate expat libzip libxlsxwriter googletest)
+bibliotecas=(libdeflate libisal expat libzip libxlsxwriter googletest)
 if [ "${1:-}" = --qt ]; then bibliotecas+=(qt6-base); fi
 
 # Building a library needs the machine's host packages and Debian's source entries.

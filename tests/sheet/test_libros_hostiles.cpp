@@ -562,6 +562,19 @@ INSTANTIATE_TEST_SUITE_P(
         CasoZip{"CrcQueNoCoincide",
                 [] { return with_sheet_entry([](test::RawEntry& e) { e.crc ^= 1; }); },
                 {"sheet1.xml", "CRC"}},
+        CasoZip{"DeflateDanado",
+                [] {
+                    return with_sheet_entry([](test::RawEntry& e) {
+                        e.data[0] = static_cast<char>(e.data[0] | 0x06);  // reserved block type
+                    });
+                },
+                {"sheet1.xml", "dañados"}},
+        // The archive whole, the Deflate inside it cut short.
+        CasoZip{"DeflateCortado",
+                [] {
+                    return with_sheet_entry([](test::RawEntry& e) { e.data.resize(e.data.size() / 2); });
+                },
+                {"sheet1.xml", "truncado"}},
         CasoZip{"CifradoTradicional",
                 [] { return with_sheet_entry([](test::RawEntry& e) { e.flags |= 0x1; }); },
                 {"sheet1.xml", "cifrado"}},
