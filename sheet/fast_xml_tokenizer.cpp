@@ -953,6 +953,42 @@ struct FastXmlTokenizer::Impl {
 FastXmlTokenizer::FastXmlTokenizer(XmlHandler& handler) : impl_(std::make_unique<Impl>(handler)) {}
 FastXmlTokenizer::~FastXmlTokenizer() = default;
 
+FastXmlTokenizer::FastXmlTokenizer(XmlHandler& handler, std::span<const std::string> open)
+    : impl_(std::make_unique<Impl>(handler)) {
+    impl_->place = open.empty() ? Impl::Place::epilog : Impl::Place::content;
+    for (const std::string& name : open) impl_->push_open(name);
+}
+
+bool FastXmlTokenizer::at_rest() const {
+    return impl_->place == Impl::Place::content && impl_->body == Impl::Body::none &&
+           impl_->carry.empty();
+}
+
+std::vector<std::string> FastXmlTokenizer::open_elements() const {
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    for (const std::size_t size : impl_->open_sizes) {
+        names.emplace_back(impl_->open_names.data() + at, size);
+        at += size;
+    }
+    return names;
+}
+
+FastXmlTokenizer::Progress FastXmlTokenizer::progress() const {
+    return {impl_->consumed.line - 1, impl_->consumed.column};
+}
+
+void FastXmlTokenizer::skip(Progress other) {
+    Position& at = impl_->consumed;
+    if (other.lines > 0) {
+        at.line += other.lines;
+        at.column = other.column;
+    } else {
+        at.column += other.column;
+    }
+    at.after_cr = false;
+}
+
 void FastXmlTokenizer::feed(const char* data, std::size_t size, bool last) {
     Impl& s = *impl_;
     const char* p = size == 0 ? "" : data;

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "sheet/xml_tokenizer.h"
 
@@ -36,6 +40,26 @@ public:
     // XmlEncodingError), or the handler's exception unchanged; after either, the tokenizer
     // can only be destroyed.
     void feed(const char* data, std::size_t size, bool last);
+
+    // For reading runs of a document on other threads. At rest: inside the root element
+    // with no token cut and no comment, instruction or CDATA section open.
+    bool at_rest() const;
+    // The qualified names of the open elements, outermost first.
+    std::vector<std::string> open_elements() const;
+    // A tokenizer that goes on at rest inside the elements `open`, as if it had read them,
+    // at line 1, column 0, without reporting them.
+    FastXmlTokenizer(XmlHandler& handler, std::span<const std::string> open);
+
+    // How far the tokenizer has read, from line 1, column 0: lines begun, and the column
+    // reached on the last one.
+    struct Progress {
+        std::uint64_t lines = 0;
+        std::uint64_t column = 0;
+    };
+    Progress progress() const;
+    // Moves the position past bytes another tokenizer read from this one's point of rest
+    // (ending at rest, after no CR), so later errors are placed where they are.
+    void skip(Progress other);
 
 private:
     struct Impl;

@@ -47,7 +47,8 @@ SheetGrid leer_cuadricula(const std::string& ruta, const ReadOptions& opciones, 
         paquete, libro.shared_strings ? &*libro.shared_strings : nullptr, bloque, ruta, textos,
         solo_contar ? SharedStrings::Mode::flags_only : SharedStrings::Mode::texts);
     const WorksheetContext contexto{compartidos, fechas, libro.date1904, textos, solo_contar};
-    return read_worksheet(paquete, libro.first_worksheet, bloque, ruta, contexto);
+    return read_worksheet(paquete, libro.first_worksheet, {bloque, opciones.row_run_size}, ruta,
+                          contexto);
 }
 
 }  // namespace

@@ -3,14 +3,23 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cmath>
-#include <iterator>
-#include <map>
+#include <deque>
+#include <future>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
+#include "sheet/cell_event_log.h"
 #include "sheet/fallo.h"
+#include "sheet/fast_xml_tokenizer.h"
 #include "sheet/fechas_excel.h"
 #include "sheet/part_reader.h"
+#include "sheet/worksheet_grid.h"
 #include "sheet/valores_faltantes.h"
 #include "sheet/xml_texto.h"
 
@@ -20,13 +29,6 @@ namespace {
 
 constexpr std::size_t kMaxRows = 1'048'576;
 constexpr std::size_t kMaxColumns = 16'384;
-// Cells kept in memory, about 9 bytes each: far above a register's million rows by a few
-// dozen columns, far below what a sparse hostile sheet (one cell per column at the last
-// row) would otherwise claim.
-constexpr std::size_t kMaxCells = 120'000'000;
-constexpr const char* kDemasiadasCeldas =
-    "La hoja es demasiado grande para cargarla: pasa de 120 millones de celdas, contando "
-    "las vacías entre datos.";
 
 enum class CellType { number, shared, inline_string, formula_string, boolean, error, date };
 
@@ -64,70 +66,101 @@ bool parse_unsigned(std::string_view text, Int& value) {
     return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
-class WorksheetHandler : public XmlHandler {
+// Where the reader stands. Between two rows inside sheetData, only whether it is there and
+// the last row's number carry over to what follows: the rest is set anew by each row and
+// cell.
+struct ReaderState {
+    bool in_sheet_data = false;
+    bool in_row = false;
+    bool in_cell = false;
+    bool in_value = false;
+    bool in_inline = false;
+    bool has_value = false;
+    int phonetic_depth = 0;
+
+    std::size_t row = 0;  // 1-based
+    bool row_known = true;  // false on a helper thread until a row says its number
+    std::size_t column = 0;  // 0-based
+    std::size_t next_column = 0;
+    std::size_t style = 0;
+    CellType type = CellType::number;
+
+    bool between_rows() const {
+        return in_sheet_data && !in_row && !in_cell && !in_value && !in_inline && phonetic_depth == 0;
+    }
+};
+
+// A run of rows whose first row does not say its number, read away from the rows before it.
+class RowNumberUnknown : public std::exception {};
+
+// Reads the worksheet's rows and cells and tells `Sink` what each one holds, in document
+// order; the sink keeps it (GridBuilder) or notes it for later (CellEventLog).
+template <typename Sink>
+class CellReader : public XmlHandler {
 public:
-    WorksheetHandler(const WorksheetContext& context, SheetGrid& grid)
-        : ctx_(context), grid_(grid) {
+    CellReader(const WorksheetContext& context, Sink& sink, ReaderState state = {})
+        : ctx_(context), sink_(sink), st_(state) {
         value_.reserve(256);
+    }
+
+    const ReaderState& state() const { return st_; }
+    // Goes on from where a reader of the following bytes stopped.
+    void continue_from(const ReaderState& after) {
+        const std::size_t row = st_.row;
+        st_ = after;
+        if (!after.row_known) st_.row = row;
+        st_.row_known = true;
     }
 
     void start_element(std::string_view name, std::span<const XmlAttribute> attrs) override {
         // Cells and values come first: a million rows hold tens of millions of them.
-        if (in_sheet_data_ && name.size() == 1) {
+        if (st_.in_sheet_data && name.size() == 1) {
             if (name[0] == 'c') return start_cell(attrs);
             if (name[0] == 'v') {
-                if (in_cell_) in_value_ = has_value_ = true;
+                if (st_.in_cell) st_.in_value = st_.has_value = true;
                 return;
             }
-            if (name[0] == 't' && in_inline_ && phonetic_depth_ == 0) in_value_ = true;
+            if (name[0] == 't' && st_.in_inline && st_.phonetic_depth == 0) st_.in_value = true;
             return;
         }
         if (name == "sheetData") {
-            in_sheet_data_ = true;
-        } else if (!in_sheet_data_) {
+            st_.in_sheet_data = true;
+        } else if (!st_.in_sheet_data) {
             return;
         } else if (name == "row") {
             start_row(attrs);
-        } else if (name == "is" && in_cell_) {
-            in_inline_ = true;
-            has_value_ = true;
+        } else if (name == "is" && st_.in_cell) {
+            st_.in_inline = true;
+            st_.has_value = true;
         } else if (name == "rPh") {
-            ++phonetic_depth_;
+            ++st_.phonetic_depth;
         }
     }
 
     void end_element(std::string_view name) override {
-        if (!in_sheet_data_) return;
+        if (!st_.in_sheet_data) return;
         if (name.size() == 1) {
             if (name[0] == 'v' || name[0] == 't') {
-                in_value_ = false;
+                st_.in_value = false;
             } else if (name[0] == 'c') {
-                if (in_cell_) end_cell();
-                in_cell_ = false;
+                if (st_.in_cell) end_cell();
+                st_.in_cell = false;
             }
             return;
         }
         if (name == "is") {
-            in_inline_ = false;
+            st_.in_inline = false;
         } else if (name == "rPh") {
-            if (phonetic_depth_ > 0) --phonetic_depth_;
+            if (st_.phonetic_depth > 0) --st_.phonetic_depth;
         } else if (name == "row") {
             end_row();
         } else if (name == "sheetData") {
-            in_sheet_data_ = false;
+            st_.in_sheet_data = false;
         }
     }
 
     void text(std::string_view data) override {
-        if (in_value_) value_.append(data);
-    }
-
-    void finish() {
-        grid_.rows = last_content_row_;
-        grid_.width = content_width_;
-        const auto last = blank_rows_.upper_bound(last_content_row_);
-        if (last != blank_rows_.begin()) grid_.width = std::max(grid_.width, std::prev(last)->second);
-        if (grid_.rows == 0) grid_.width = 0;
+        if (st_.in_value) value_.append(data);
     }
 
 private:
@@ -135,51 +168,37 @@ private:
 
     std::string where() const {
         std::string ref;
-        std::size_t c = column_ + 1;
+        std::size_t c = st_.column + 1;
         while (c > 0) {
             ref.insert(ref.begin(), static_cast<char>('A' + (c - 1) % 26));
             c = (c - 1) / 26;
         }
-        return "la celda " + ref + std::to_string(row_);
+        return "la celda " + ref + std::to_string(st_.row);
     }
 
     void start_row(std::span<const XmlAttribute> attrs) {
         const std::string_view r = attribute(attrs, "r");
-        std::size_t row = row_ + 1;
+        if (r.empty() && !st_.row_known) throw RowNumberUnknown();
+        std::size_t row = st_.row + 1;
         if (!r.empty() && !parse_unsigned(r, row)) fail("número de fila no válido " + cita(r));
         if (row == 0 || row > kMaxRows) {
             fail("la fila " + std::to_string(row) + " está fuera de los límites de una hoja de Excel");
         }
-        row_ = row;
-        next_column_ = 0;
-        row_width_ = 0;
-        row_has_content_ = false;
-        in_row_ = true;
+        st_.row = row;
+        st_.row_known = true;
+        st_.next_column = 0;
+        st_.in_row = true;
+        sink_.row_started(row);
     }
 
     void end_row() {
-        if (!in_row_) return;
-        in_row_ = false;
-        if (row_has_content_) {
-            last_content_row_ = std::max(last_content_row_, row_);
-            content_width_ = std::max(content_width_, row_width_);
-        } else if (row_width_ > 0) {
-            note_blank_row(row_, row_width_);
-        }
-    }
-
-    // Keeps only rows that could widen the sheet: none at or above them is as wide. Widths
-    // then grow with the row, so at most 16384 entries stay, however often a hostile
-    // sheet repeats a row of stored blanks.
-    void note_blank_row(std::size_t row, std::size_t width) {
-        auto at = blank_rows_.upper_bound(row);
-        if (at != blank_rows_.begin() && std::prev(at)->second >= width) return;
-        while (at != blank_rows_.end() && at->second <= width) at = blank_rows_.erase(at);
-        blank_rows_[row] = width;
+        if (!st_.in_row) return;
+        st_.in_row = false;
+        sink_.row_ended();
     }
 
     void start_cell(std::span<const XmlAttribute> attrs) {
-        if (!in_row_) start_row({});  // a cell outside a row element: treat as the next row
+        if (!st_.in_row) start_row({});  // a cell outside a row element: treat as the next row
         // One pass for the three attributes a cell may have; the first of a name counts.
         std::string_view ref, t, s;
         bool has_ref = false, has_t = false, has_s = false;
@@ -192,19 +211,19 @@ private:
                 default: break;
             }
         }
-        column_ = ref.empty() ? next_column_ : parse_column(ref);
-        if (column_ >= kMaxColumns) fail(where() + " está más allá de la columna XFD");
-        next_column_ = column_ + 1;
-        row_width_ = std::max(row_width_, column_ + 1);
-        type_ = cell_type(t);
-        style_ = 0;
-        if (!s.empty() && !parse_unsigned(s, style_)) style_ = 0;
+        st_.column = ref.empty() ? st_.next_column : parse_column(ref);
+        if (st_.column >= kMaxColumns) fail(where() + " está más allá de la columna XFD");
+        st_.next_column = st_.column + 1;
+        sink_.widen(st_.column);
+        st_.type = cell_type(t);
+        st_.style = 0;
+        if (!s.empty() && !parse_unsigned(s, st_.style)) st_.style = 0;
         value_.clear();
-        has_value_ = false;
-        in_cell_ = true;
-        in_value_ = false;
-        in_inline_ = false;
-        phonetic_depth_ = 0;
+        st_.has_value = false;
+        st_.in_cell = true;
+        st_.in_value = false;
+        st_.in_inline = false;
+        st_.phonetic_depth = 0;
     }
 
     std::size_t parse_column(std::string_view ref) const {
@@ -218,55 +237,53 @@ private:
                                              [](char c) { return c >= '0' && c <= '9'; });
         if (i == 0 || !digits_only) {
             fail("referencia de celda no válida " + cita(ref) + " en la fila " +
-                 std::to_string(row_));
+                 std::to_string(st_.row));
         }
         return column - 1;  // beyond XFD when too large; the caller refuses it
     }
 
     void end_cell() {
-        switch (type_) {
+        switch (st_.type) {
             case CellType::shared: return end_shared();
             case CellType::inline_string:
             case CellType::formula_string: return end_text();
             case CellType::boolean:
-                if (value_.empty()) return blank();
-                return put(ValorCelda::booleano(value_ != "0" && value_ != "false"));
-            case CellType::error: return error();
+                if (value_.empty()) return sink_.blank(st_.column);
+                return sink_.value(st_.column, ValorCelda::booleano(value_ != "0" && value_ != "false"));
+            case CellType::error: return sink_.error(st_.column, value_);
             case CellType::date: return end_date();
             case CellType::number: return end_number();
         }
     }
 
     void end_shared() {
-        if (!has_value_) return blank();
+        if (!st_.has_value) return sink_.blank(st_.column);
         std::size_t index = 0;
         if (!parse_unsigned(std::string_view(value_), index) ||
             index >= ctx_.shared_strings.size()) {
             fail(where() + " usa el texto compartido " + cita(value_) + ", que no existe");
         }
         const auto& sst = ctx_.shared_strings;
-        if (sst.is_blank(index)) return blank();
-        if (row_ > 1 && sst.is_missing(index)) return missing();
-        if (ctx_.count_only) return mark_content();
-        put_text_id(sst.id(index));
+        if (sst.is_blank(index)) return sink_.blank(st_.column);
+        if (st_.row > 1 && sst.is_missing(index)) return sink_.missing(st_.column);
+        sink_.shared_text(st_.column, ctx_.count_only ? 0 : sst.id(index));
     }
 
     void end_text() {
         decodificar_escapes(value_);
-        if (value_.empty()) return blank();
-        if (row_ > 1 && es_texto_faltante(value_)) return missing();
-        if (ctx_.count_only) return mark_content();
-        put_text_id(ctx_.store.agregar(value_));
+        if (value_.empty()) return sink_.blank(st_.column);
+        if (st_.row > 1 && es_texto_faltante(value_)) return sink_.missing(st_.column);
+        sink_.new_text(st_.column, value_);
     }
 
     void end_date() {
-        if (value_.empty()) return blank();
-        if (const auto fecha = fecha_iso(value_)) return put(ValorCelda::fecha(*fecha));
+        if (value_.empty()) return sink_.blank(st_.column);
+        if (const auto fecha = fecha_iso(value_)) return sink_.value(st_.column, ValorCelda::fecha(*fecha));
         end_text();  // not an ISO date: keep what the writer stored as text
     }
 
     void end_number() {
-        if (value_.empty()) return blank();  // a formula never calculated
+        if (value_.empty()) return sink_.blank(st_.column);  // a formula never calculated
         double x = 0;
         const char* first = value_.data();
         const char* last = first + value_.size();
@@ -274,122 +291,243 @@ private:
         if (ec != std::errc() || ptr != last || !std::isfinite(x)) {
             fail(where() + " tiene un número no válido " + cita(value_));
         }
-        if (ctx_.date_formats.is_date(style_)) {
+        if (ctx_.date_formats.is_date(st_.style)) {
             if (const auto fecha = fecha_de_serial(x, ctx_.date1904)) {
-                return put(ValorCelda::fecha(*fecha));
+                return sink_.value(st_.column, ValorCelda::fecha(*fecha));
             }
         }
-        put(ValorCelda::real(x));
+        sink_.value(st_.column, ValorCelda::real(x));
     }
 
-    void blank() {
-        // A repeated reference may blank out what an earlier cell stored.
-        if (ctx_.count_only || row_ == 1) {
-            if (row_ == 1 && column_ < grid_.header.size()) grid_.header[column_] = HeaderCell{};
+    const WorksheetContext& ctx_;
+    Sink& sink_;
+    ReaderState st_;
+    std::string value_;
+};
+
+
+// ---- Runs of rows on helper threads ----------------------------------------------------
+
+// A run of whole rows and what a helper thread read in it. Both buffers go back and forth
+// between the threads and are used again, so that no run starts on fresh memory.
+struct RowRun {
+    std::string bytes;
+    CellEventLog log;
+    bool usable = false;
+    ReaderState after;
+    FastXmlTokenizer::Progress progress;
+};
+
+// Reads a run of whole rows as if the reader stood between rows inside the elements `open`.
+// A run that does not end there, or fails, or whose first row does not say its number, is
+// not usable: it is read again on the reading thread, which fails as a whole read would.
+RowRun read_run(RowRun run, const std::vector<std::string>& open, const WorksheetContext& context) {
+    run.usable = false;
+    try {
+        ReaderState start;
+        start.in_sheet_data = true;
+        start.row_known = false;
+        CellReader<CellEventLog> reader(context, run.log, start);
+        FastXmlTokenizer tokenizer(reader, open);
+        tokenizer.feed(run.bytes.data(), run.bytes.size(), false);
+        run.usable = tokenizer.at_rest() && tokenizer.open_elements() == open;
+        run.after = reader.state();
+        run.progress = tokenizer.progress();
+    } catch (...) {
+        run.usable = false;
+    }
+    return run;
+}
+
+// Where the last row end tag in `bytes` that ends at or after `from` finishes ("</row>" or
+// "</prefix:row>"), or npos. Only a guess: one inside a comment or a CDATA section makes
+// runs that are read again.
+std::size_t after_last_row_end(std::string_view bytes, std::size_t from) {
+    const auto name_byte = [](char c) {
+        return c != '<' && c != '>' && c != '/' && c != ' ' && c != '\t' && c != '\r' && c != '\n' &&
+               c != '"' && c != '\'' && c != '=';
+    };
+    const std::size_t start = from > 3 ? from - 3 : 0;  // a tag may end in the new bytes
+    const std::string_view searched = bytes.substr(start);
+    for (std::size_t at = searched.size(); at >= 4;) {
+        const std::size_t in_searched = searched.rfind("row>", at - 4);
+        if (in_searched == std::string_view::npos) return in_searched;
+        const std::size_t found = start + in_searched;
+        std::size_t name = found;
+        if (name > 0 && bytes[name - 1] == ':') {
+            std::size_t prefix = name - 1;
+            while (prefix > 0 && name_byte(bytes[prefix - 1])) --prefix;
+            if (prefix < name - 1) name = prefix;
+        }
+        if (name >= 2 && bytes[name - 1] == '/' && bytes[name - 2] == '<') return found + 4;
+        at = in_searched + 3;
+    }
+    return std::string_view::npos;
+}
+
+// Cuts the worksheet into runs of whole rows as it is inflated and reads them on helper
+// threads, while this thread puts what they read into the grid in document order. What
+// this thread reads itself (the start up to the first rows, the end from the last ones,
+// and any run that could not be read apart) it reads with the one tokenizer that has
+// seen everything before it, so the grid and every failure are those of a read on one
+// thread.
+class ParallelRows {
+public:
+    ParallelRows(const WorksheetContext& context, CellReader<GridBuilder>& reader, GridBuilder& grid,
+                 const WorksheetReadOptions& options)
+        : ctx_(context),
+          reader_(reader),
+          grid_(grid),
+          feed_(reader),
+          piece_size_(std::max<std::size_t>(options.chunk_size, 1)),
+          run_size_(options.row_run_size),
+          in_flight_(std::max(2u, std::thread::hardware_concurrency()) + 2) {
+        current_ = spare();
+    }
+
+    void take(const char* data, std::size_t size) {
+        current_.bytes.append(data, size);
+        if (current_.bytes.size() < run_size_) return;
+        const std::size_t cut = after_last_row_end(current_.bytes, searched_);
+        searched_ = current_.bytes.size();
+        if (cut == std::string::npos) {
+            // A row longer than a run: read here, as it comes.
+            if (current_.bytes.size() >= kLongestRun) queue(false, current_.bytes.size());
             return;
         }
-        const std::size_t i = row_ - 2;
-        if (column_ < grid_.columns.size() && i < grid_.columns[column_].size()) {
-            grid_.columns[column_].set(i, ValorCelda::Tipo::vacio, 0);
+        queue(true, cut);
+    }
+
+    void finish() {
+        if (!current_.bytes.empty()) queue(false, current_.bytes.size());
+        settle(true);
+        feed_.finish();
+    }
+
+private:
+    // A run of rows read on a helper thread has at most this many bytes; the bounds on
+    // quiet bytes and on tags are for longer stretches, so no run can meet them by itself.
+    static constexpr std::size_t kLongestRun = 8 << 20;
+
+    struct Queued {
+        RowRun run;                       // to read here
+        std::future<RowRun> read_apart;  // or read on a helper thread
+    };
+
+    RowRun spare() {
+        RowRun r;
+        if (!spares_.empty()) {
+            r = std::move(spares_.back());
+            spares_.pop_back();
+        }
+        r.bytes.clear();
+        r.bytes.reserve(run_size_ + piece_size_);
+        r.log.clear();
+        r.usable = false;
+        return r;
+    }
+
+    // Queues the current bytes up to `cut`; what follows starts the next run.
+    void queue(bool whole_rows, std::size_t cut) {
+        RowRun next = spare();
+        next.bytes.assign(current_.bytes, cut);
+        current_.bytes.resize(cut);
+        Queued q;
+        if (whole_rows && open_ && cut <= kLongestRun) {
+            try {
+                q.read_apart = std::async(std::launch::async, read_run, std::move(current_),
+                                          std::cref(*open_), std::cref(ctx_));
+            } catch (const std::system_error&) {
+            }
+        }
+        if (!q.read_apart.valid()) q.run = std::move(current_);
+        current_ = std::move(next);
+        searched_ = 0;
+        queued_.push_back(std::move(q));
+        settle(false);
+    }
+
+    // Takes in the runs at the front that are ready, waiting for the oldest while too many
+    // are under way, or for all of them.
+    void settle(bool all) {
+        while (!queued_.empty()) {
+            Queued& q = queued_.front();
+            const bool ready = !q.read_apart.valid() ||
+                               q.read_apart.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            if (!ready && !all && queued_.size() <= in_flight_) return;
+            RowRun run = q.read_apart.valid() ? q.read_apart.get() : std::move(q.run);
+            queued_.pop_front();
+            take_in(run);
+            spares_.push_back(std::move(run));
         }
     }
 
-    void mark_content() { row_has_content_ = true; }
-
-    void missing() {
-        mark_content();
-        blank();
-    }
-
-    void error() {
-        mark_content();
-        if (row_ == 1 && !ctx_.count_only) {
-            HeaderCell& h = header_cell();
-            h.kind = HeaderCell::Kind::error;
-            h.error_text = value_.empty() ? "#ERROR" : value_;
+    void take_in(const RowRun& run) {
+        FastXmlTokenizer& tokenizer = feed_.tokenizer();
+        if (run.usable && feed_.resting() && tokenizer.at_rest() && reader_.state().between_rows() &&
+            tokenizer.open_elements() == *open_) {
+            run.log.replay(grid_, ctx_.store);
+            reader_.continue_from(run.after);
+            tokenizer.skip(run.progress);
             return;
         }
-        blank();
-    }
-
-    HeaderCell& header_cell() {
-        if (grid_.header.size() <= column_) grid_.header.resize(column_ + 1);
-        return grid_.header[column_];
-    }
-
-    void put_text_id(TextStore::Id id) {
-        ValorCelda v = ValorCelda::texto(ctx_.store.texto(id));
-        store(v, id);
-    }
-
-    void put(const ValorCelda& v) { store(v, 0); }
-
-    void store(const ValorCelda& v, TextStore::Id id) {
-        mark_content();
-        if (ctx_.count_only) return;
-        if (row_ == 1) {
-            HeaderCell& h = header_cell();
-            h.kind = HeaderCell::Kind::value;
-            h.valor = v;
-            return;
+        const std::string& b = run.bytes;
+        for (std::size_t at = 0; at < b.size(); at += piece_size_) {
+            feed_.feed(b.data() + at, std::min(piece_size_, b.size() - at));
         }
-        if (grid_.columns.size() <= column_) grid_.columns.resize(column_ + 1);
-        CellColumn& c = grid_.columns[column_];
-        const std::size_t i = row_ - 2;
-        const std::uint64_t payload = payload_de(v, id);
-        const std::size_t dense_before = c.uniform() ? 0 : c.size();
-        if (c.size() <= i) {
-            c.resize(i);
-            c.push_back(v.tipo(), payload);
-        } else {
-            c.set(i, v.tipo(), payload);
-        }
-        cells_ += (c.uniform() ? 0 : c.size()) - dense_before;
-        if (cells_ > kMaxCells) {
-            throw Fallo(TipoFallo::valor_invalido, kDemasiadasCeldas);
+        if (!open_ && feed_.resting() && tokenizer.at_rest() && reader_.state().between_rows()) {
+            open_ = tokenizer.open_elements();
         }
     }
 
     const WorksheetContext& ctx_;
-    SheetGrid& grid_;
-
-    bool in_sheet_data_ = false;
-    bool in_row_ = false;
-    bool in_cell_ = false;
-    bool in_value_ = false;
-    bool in_inline_ = false;
-    bool has_value_ = false;
-    int phonetic_depth_ = 0;
-
-    std::size_t row_ = 0;  // 1-based
-    std::size_t column_ = 0;  // 0-based
-    std::size_t next_column_ = 0;
-    std::size_t style_ = 0;
-    CellType type_ = CellType::number;
-    std::string value_;
-
-    std::size_t row_width_ = 0;
-    bool row_has_content_ = false;
-    std::size_t last_content_row_ = 0;
-    std::size_t content_width_ = 0;
-    std::size_t cells_ = 0;  // cells of dense columns
-    std::map<std::size_t, std::size_t> blank_rows_;  // row -> width, of rows with stored blanks only
+    CellReader<GridBuilder>& reader_;
+    GridBuilder& grid_;
+    PartFeed<FastXmlTokenizer> feed_;
+    const std::size_t piece_size_;
+    const std::size_t run_size_;
+    const std::size_t in_flight_;
+    RowRun current_;
+    std::size_t searched_ = 0;  // bytes of current_ known to end no row
+    std::optional<std::vector<std::string>> open_;  // where runs start, once this thread is there
+    std::deque<Queued> queued_;
+    std::vector<RowRun> spares_;
 };
 
 }  // namespace
 
 SheetGrid read_worksheet(const ZipPackage& package, const std::string& part,
-                         std::size_t chunk_size, const std::string& shown_path,
+                         const WorksheetReadOptions& options, const std::string& shown_path,
                          const WorksheetContext& context) {
     SheetGrid grid;
-    WorksheetHandler handler(context, grid);
+    const auto read = [&](auto&& parse) {
+        grid = SheetGrid{};
+        GridBuilder builder(context, grid);
+        CellReader<GridBuilder> reader(context, builder);
+        parse(reader, builder);
+        builder.finish();
+    };
     try {
-        parse_part(package, part, chunk_size, handler, shown_path);
+        try {
+            if (options.row_run_size == 0) throw XmlEncodingError("");
+            read([&](CellReader<GridBuilder>& reader, GridBuilder& builder) {
+                ParallelRows rows(context, reader, builder, options);
+                package.read_part(part, options.chunk_size,
+                                  [&](const char* data, std::size_t size) { rows.take(data, size); });
+                rows.finish();
+            });
+        } catch (const XmlEncodingError&) {
+            // Raised before any event, and by the expat path's parts: read on one thread.
+            read([&](CellReader<GridBuilder>& reader, GridBuilder&) {
+                parse_part(package, part, options.chunk_size, reader, shown_path);
+            });
+        }
+    } catch (const XmlError& e) {
+        fail_damaged_part(part, shown_path, e);
     } catch (const CellError& e) {
         throw Fallo(TipoFallo::error_lectura,
                     "La hoja del libro '" + shown_path + "' no se puede leer: " + e.what() + ".");
     }
-    handler.finish();
     return grid;
 }
 

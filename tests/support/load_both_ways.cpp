@@ -11,7 +11,10 @@ namespace kestravo::test {
 
 namespace {
 
-constexpr ReadOptions kOneByte{1};
+constexpr ReadOptions kOneByte{.chunk_size = 1};
+// Each row (or the few that end in the same 7 bytes) read as a run of its own on a helper
+// thread.
+constexpr ReadOptions kRowByRow{.chunk_size = 7, .row_run_size = 1};
 
 std::string quoted(std::string_view text) {
     std::string out = "\"";
@@ -87,6 +90,7 @@ std::size_t count_both_ways(const std::filesystem::path& path) {
     const std::size_t whole = contar_filas(path.string());
     const std::size_t by_byte = contar_filas(path.string(), kOneByte);
     EXPECT_EQ(whole, by_byte) << "contar_filas depende del tamaño de bloque: " << path;
+    EXPECT_EQ(whole, contar_filas(path.string(), kRowByRow)) << "contar_filas fila a fila: " << path;
     return whole;
 }
 
@@ -99,6 +103,13 @@ Hoja load_both_ways(const std::filesystem::path& path,
         EXPECT_EQ(describe_rows(whole), describe_rows(by_byte)) << "leído byte a byte: " << path;
     } catch (const Fallo& f) {
         ADD_FAILURE() << "leído byte a byte falla y entero no: " << f.descripcion();
+    }
+    try {
+        const Hoja row_by_row = leer_hoja(path.string(), columnas_como_texto, kRowByRow);
+        EXPECT_EQ(whole.columnas(), row_by_row.columnas()) << "leído fila a fila: " << path;
+        EXPECT_EQ(describe_rows(whole), describe_rows(row_by_row)) << "leído fila a fila: " << path;
+    } catch (const Fallo& f) {
+        ADD_FAILURE() << "leído fila a fila falla y entero no: " << f.descripcion();
     }
     try {
         EXPECT_EQ(count_both_ways(path), whole.num_filas()) << "contar_filas no coincide: " << path;
@@ -125,7 +136,16 @@ std::optional<Fallo> failure_both_ways(const std::filesystem::path& path) {
             EXPECT_EQ(f.descripcion(), whole->descripcion()) << "leído byte a byte";
         }
     }
-    for (const ReadOptions opciones : {ReadOptions{}, kOneByte}) {
+    try {
+        leer_hoja(path.string(), {}, kRowByRow);
+        ADD_FAILURE() << "leído fila a fila, leer_hoja no falló: " << path;
+    } catch (const Fallo& f) {
+        if (whole) {
+            EXPECT_EQ(f.tipo(), whole->tipo()) << "leído fila a fila: " << f.descripcion();
+            EXPECT_EQ(f.descripcion(), whole->descripcion()) << "leído fila a fila";
+        }
+    }
+    for (const ReadOptions opciones : {ReadOptions{}, kOneByte, kRowByRow}) {
         try {
             contar_filas(path.string(), opciones);
             ADD_FAILURE() << "contar_filas no falló (bloque " << opciones.chunk_size
