@@ -10,6 +10,11 @@ namespace kestravo::plataforma {
 // hint: where the system has no such thing, nothing changes.
 void preferir_paginas_grandes(void* inicio, std::size_t bytes);
 
+// Hands the whole pages of memory freed so far back to the system. Memory freed between
+// blocks still in use stays with the process otherwise, and counts in its peak when the
+// next large allocation comes.
+void devolver_memoria_libre();
+
 // Buffers below this gain nothing from the hint.
 inline constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
 

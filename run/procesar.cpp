@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memoria.h"
 #include "revision/revision.h"
 #include "run/comprobar_datos.h"
 #include "run/escribir_revision.h"
@@ -107,6 +108,9 @@ ResultadoProceso procesar(DatosProceso datos, Avisos& avisos) {
             hoja.fijar_columna("RUC", ValorCelda::texto(datos.ruc));
             hoja.fijar_columna("RAZON SOCIAL EMISOR", ValorCelda::texto(datos.razon_social));
             rellenar_vacios(hoja, ValorCelda::texto(""));
+            // The lines are the run's largest allocation: the reading and the review leave
+            // freed memory among the sheet's blocks that would otherwise add to the peak.
+            plataforma::devolver_memoria_libre();
             lineas = tipo->conversion(hoja, avisos);
         }  // the sheet is no longer needed: free it before the files are written
         if (!lineas) return {};

@@ -34,6 +34,13 @@ public:
     void shared_text(std::size_t column, TextStore::Id id) { add(Kind::shared_text, column, id); }
     void new_text(std::size_t column, std::string_view text) { add_text(Kind::new_text, column, text); }
 
+    // Room for the events of a run of `bytes`, taken by the thread that calls this: a
+    // helper thread that grew the log would leave the freed memory in a heap of its own.
+    void reserve_for(std::size_t bytes) {
+        events_.reserve(bytes / 8);
+        texts_.reserve(bytes);
+    }
+
     // Empties the log, keeping its memory.
     void clear() {
         events_.clear();

@@ -14,7 +14,7 @@ struct ReadOptions {
     std::size_t chunk_size = 256 * 1024;
     // The worksheet's rows are read this many bytes at a time on helper threads (tests
     // make runs of a row or two); 0 reads them all on one thread.
-    std::size_t row_run_size = 2 << 20;
+    std::size_t row_run_size = 256 << 10;
 };
 
 // Loads the first worksheet of the workbook at `ruta` (as typed). The columns named in

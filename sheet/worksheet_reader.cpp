@@ -423,6 +423,7 @@ private:
         r.bytes.clear();
         r.bytes.reserve(run_size_ + piece_size_);
         r.log.clear();
+        r.log.reserve_for(run_size_ + piece_size_);
         r.usable = false;
         return r;
     }
