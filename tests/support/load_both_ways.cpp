@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "sheet/leer_hoja.h"
 
@@ -127,22 +128,16 @@ std::optional<Fallo> failure_both_ways(const std::filesystem::path& path) {
     } catch (const Fallo& f) {
         whole = f;
     }
-    try {
-        leer_hoja(path.string(), {}, kOneByte);
-        ADD_FAILURE() << "leído byte a byte, leer_hoja no falló: " << path;
-    } catch (const Fallo& f) {
-        if (whole) {
-            EXPECT_EQ(f.tipo(), whole->tipo()) << "leído byte a byte: " << f.descripcion();
-            EXPECT_EQ(f.descripcion(), whole->descripcion()) << "leído byte a byte";
-        }
-    }
-    try {
-        leer_hoja(path.string(), {}, kRowByRow);
-        ADD_FAILURE() << "leído fila a fila, leer_hoja no falló: " << path;
-    } catch (const Fallo& f) {
-        if (whole) {
-            EXPECT_EQ(f.tipo(), whole->tipo()) << "leído fila a fila: " << f.descripcion();
-            EXPECT_EQ(f.descripcion(), whole->descripcion()) << "leído fila a fila";
+    for (const auto& [opciones, como] : {std::pair{kOneByte, "leído byte a byte"},
+                                         std::pair{kRowByRow, "leído fila a fila"}}) {
+        try {
+            leer_hoja(path.string(), {}, opciones);
+            ADD_FAILURE() << como << ", leer_hoja no falló: " << path;
+        } catch (const Fallo& f) {
+            if (whole) {
+                EXPECT_EQ(f.tipo(), whole->tipo()) << como << ": " << f.descripcion();
+                EXPECT_EQ(f.descripcion(), whole->descripcion()) << como;
+            }
         }
     }
     for (const ReadOptions opciones : {ReadOptions{}, kOneByte, kRowByRow}) {
