@@ -16,6 +16,9 @@ constexpr ReadOptions kOneByte{.chunk_size = 1};
 // Each row (or the few that end in the same 7 bytes) read as a run of its own on a helper
 // thread.
 constexpr ReadOptions kRowByRow{.chunk_size = 7, .row_run_size = 1};
+// The reads every loaded workbook is read again with, and how a failure names them.
+constexpr std::pair<ReadOptions, const char*> kOtrasLecturas[] = {{kOneByte, "leído byte a byte"},
+                                                                  {kRowByRow, "leído fila a fila"}};
 
 std::string quoted(std::string_view text) {
     std::string out = "\"";
@@ -98,19 +101,14 @@ std::size_t count_both_ways(const std::filesystem::path& path) {
 Hoja load_both_ways(const std::filesystem::path& path,
                     const std::vector<std::string>& columnas_como_texto) {
     Hoja whole = leer_hoja(path.string(), columnas_como_texto);
-    try {
-        const Hoja by_byte = leer_hoja(path.string(), columnas_como_texto, kOneByte);
-        EXPECT_EQ(whole.columnas(), by_byte.columnas()) << "leído byte a byte: " << path;
-        EXPECT_EQ(describe_rows(whole), describe_rows(by_byte)) << "leído byte a byte: " << path;
-    } catch (const Fallo& f) {
-        ADD_FAILURE() << "leído byte a byte falla y entero no: " << f.descripcion();
-    }
-    try {
-        const Hoja row_by_row = leer_hoja(path.string(), columnas_como_texto, kRowByRow);
-        EXPECT_EQ(whole.columnas(), row_by_row.columnas()) << "leído fila a fila: " << path;
-        EXPECT_EQ(describe_rows(whole), describe_rows(row_by_row)) << "leído fila a fila: " << path;
-    } catch (const Fallo& f) {
-        ADD_FAILURE() << "leído fila a fila falla y entero no: " << f.descripcion();
+    for (const auto& [opciones, como] : kOtrasLecturas) {
+        try {
+            const Hoja otra = leer_hoja(path.string(), columnas_como_texto, opciones);
+            EXPECT_EQ(whole.columnas(), otra.columnas()) << como << ": " << path;
+            EXPECT_EQ(describe_rows(whole), describe_rows(otra)) << como << ": " << path;
+        } catch (const Fallo& f) {
+            ADD_FAILURE() << como << " falla y entero no: " << f.descripcion();
+        }
     }
     try {
         EXPECT_EQ(count_both_ways(path), whole.num_filas()) << "contar_filas no coincide: " << path;
@@ -128,8 +126,7 @@ std::optional<Fallo> failure_both_ways(const std::filesystem::path& path) {
     } catch (const Fallo& f) {
         whole = f;
     }
-    for (const auto& [opciones, como] : {std::pair{kOneByte, "leído byte a byte"},
-                                         std::pair{kRowByRow, "leído fila a fila"}}) {
+    for (const auto& [opciones, como] : kOtrasLecturas) {
         try {
             leer_hoja(path.string(), {}, opciones);
             ADD_FAILURE() << como << ", leer_hoja no falló: " << path;
