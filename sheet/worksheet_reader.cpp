@@ -18,6 +18,7 @@
 #include "sheet/fallo.h"
 #include "sheet/fast_xml_tokenizer.h"
 #include "sheet/fechas_excel.h"
+#include "sheet/helper_threads.h"
 #include "sheet/part_reader.h"
 #include "sheet/worksheet_grid.h"
 #include "sheet/valores_faltantes.h"
@@ -381,7 +382,8 @@ public:
           feed_(reader),
           piece_size_(std::max<std::size_t>(options.chunk_size, 1)),
           run_size_(options.row_run_size),
-          in_flight_(std::max(2u, std::thread::hardware_concurrency()) + 2) {
+          in_flight_(std::max(2u, std::thread::hardware_concurrency()) + 2),
+          helpers_(std::max(2u, std::thread::hardware_concurrency())) {
         current_ = spare();
     }
 
@@ -434,12 +436,9 @@ private:
         next.bytes.assign(current_.bytes, cut);
         current_.bytes.resize(cut);
         Queued q;
-        if (whole_rows && open_ && cut <= kLongestRun) {
-            try {
-                q.read_apart = std::async(std::launch::async, read_run, std::move(current_),
-                                          std::cref(*open_), std::cref(ctx_));
-            } catch (const std::system_error&) {
-            }
+        if (whole_rows && open_ && cut <= kLongestRun && helpers_.start()) {
+            q.read_apart = helpers_.submit(
+                [run = std::move(current_), this]() mutable { return read_run(std::move(run), *open_, ctx_); });
         }
         if (!q.read_apart.valid()) q.run = std::move(current_);
         current_ = std::move(next);
@@ -493,6 +492,7 @@ private:
     std::optional<std::vector<std::string>> open_;  // where runs start, once this thread is there
     std::deque<Queued> queued_;
     std::vector<RowRun> spares_;
+    HelperThreads helpers_;  // last: its runs use the members above until it has stopped
 };
 
 }  // namespace
