@@ -40,6 +40,10 @@ private:
     bool existia_ = false;  // the destination existed when the write began
     std::uint32_t atributos_ = 0;  // then its mode (POSIX) or its attributes (Windows)
     std::intptr_t manejador_ = -1;
+    // POSIX: the temporary file's folder, held open so that the file is removed from it
+    // even when the folder is moved or renamed while the output is written (Windows
+    // refuses to move a folder that holds an open file).
+    std::intptr_t carpeta_ = -1;
 };
 
 }  // namespace kestravo::plataforma

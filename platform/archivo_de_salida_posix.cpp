@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
@@ -46,13 +47,29 @@ ArchivoDeSalida::ArchivoDeSalida(std::string_view destino)
         }
     }
     if (existia_ && ::fchmod(static_cast<int>(manejador_), static_cast<mode_t>(atributos_)) != 0) {
-        fallar(errno);
+        const int codigo = errno;
+        ::close(static_cast<int>(manejador_));  // no destructor runs for a throwing constructor
+        ::unlink(temporal_.c_str());
+        fallar(codigo);
     }
+    // Last, as nothing after it may throw. Without it (a folder that cannot be opened), the
+    // temporary file is removed by name.
+    const std::size_t barra = destino_.rfind('/');
+    const std::string carpeta =
+        barra == std::string::npos ? "." : destino_.substr(0, std::max<std::size_t>(barra, 1));
+    carpeta_ = ::open(carpeta.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 ArchivoDeSalida::~ArchivoDeSalida() {
     if (manejador_ >= 0) ::close(static_cast<int>(manejador_));
-    if (!temporal_.empty()) ::unlink(temporal_.c_str());
+    if (!temporal_.empty()) {
+        if (carpeta_ >= 0) {
+            ::unlinkat(static_cast<int>(carpeta_), temporal_.substr(temporal_.rfind('/') + 1).c_str(), 0);
+        } else {
+            ::unlink(temporal_.c_str());
+        }
+    }
+    if (carpeta_ >= 0) ::close(static_cast<int>(carpeta_));
 }
 
 void ArchivoDeSalida::escribir(std::string_view bytes) {

@@ -73,7 +73,7 @@ std::vector<std::string_view> columnas_necesarias_compras() {
 
 std::string compras_fila_a_txt(const Fila& row) { return linea_de_fila(kCampos, row); }
 
-std::optional<LineasTxt> generar_compras(Hoja& hoja, Avisos& avisos) {
+bool generar_compras(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino) {
     for (const std::string_view columna : kColumnasFecha) convertir_columna_fecha(hoja, columna);
     normalizar_columnas_texto(hoja, kColumnasTexto, false);
     rellenar_vacios(hoja, kTextoVacio);
@@ -90,8 +90,14 @@ std::optional<LineasTxt> generar_compras(Hoja& hoja, Avisos& avisos) {
         },
         .con_traza = true,
     };
-    auto lineas = construir_lineas(hoja, etapa, avisos);
-    if (lineas) avisos.diagnostico("Procesamiento exitoso.");
+    const bool hecho = construir_lineas(hoja, etapa, avisos, destino);
+    if (hecho) avisos.diagnostico("Procesamiento exitoso.");
+    return hecho;
+}
+
+std::optional<LineasTxt> generar_compras(Hoja& hoja, Avisos& avisos) {
+    LineasTxt lineas;
+    if (!generar_compras(hoja, avisos, lineas)) return std::nullopt;
     return lineas;
 }
 

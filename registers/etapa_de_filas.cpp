@@ -2,46 +2,135 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <functional>
-#include <future>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace kestravo {
 
 namespace {
 
-// Bytes of an average purchases line, to size the buffer before the first lines say better.
-constexpr std::size_t kBytesPorLineaEstimados = 160;
-// The lines whose size sets the buffer for the rest.
+// The lines whose size sets the blocks for the rest.
 constexpr std::size_t kFilasDeMuestra = 4096;
+// Bytes of lines built at a time: enough to keep each core busy, few enough that the
+// register never sits whole in memory beside the sheet.
+constexpr std::size_t kBytesPorBloque = 4 << 20;
 
 // Rows [desde, hasta) appended to `lineas`; the first that fails is kept with its row, and
 // the rest are not built. `parar` ends the work early when its result is no longer wanted.
 struct Tramo {
-    LineasTxt lineas;
-    std::size_t fila = 0;        // the failing row, when `fallo`
+    std::size_t fila = 0;  // the failing row, when `fallo`
     std::exception_ptr fallo;
 };
 
-void construir_tramo(const DisenoCompilado& diseno, std::size_t desde, std::size_t hasta,
-                     Tramo& tramo, const std::atomic<bool>& parar) {
+Tramo construir_tramo(const DisenoCompilado& diseno, std::size_t desde, std::size_t hasta,
+                      LineasTxt& lineas, const std::atomic<bool>& parar) {
+    Tramo tramo;
     for (tramo.fila = desde; tramo.fila < hasta; ++tramo.fila) {
-        if ((tramo.fila & 0xFFF) == 0 && parar.load(std::memory_order_relaxed)) return;
+        if ((tramo.fila & 0xFFF) == 0 && parar.load(std::memory_order_relaxed)) return tramo;
         try {
-            diseno.agregar_linea(tramo.fila, tramo.lineas);
+            diseno.agregar_linea(tramo.fila, lineas);
         } catch (...) {
             tramo.fallo = std::current_exception();
-            return;
+            return tramo;
         }
     }
+    return tramo;
 }
+
+// Blocks of rows built on every core and handed to the destination in sheet order: each
+// builder waits for its block's turn, so at most one block per core waits in memory. The
+// first block in order with a failing row stops the work; what the destination throws
+// stops it too, and is rethrown to the caller.
+class Bloques {
+public:
+    Bloques(const DisenoCompilado& diseno, DestinoDeLineas& destino, std::size_t desde,
+            std::size_t filas, std::size_t por_bloque, std::size_t bytes_por_linea)
+        : diseno_(diseno),
+          destino_(destino),
+          desde_(desde),
+          filas_(filas),
+          por_bloque_(por_bloque),
+          bytes_por_linea_(bytes_por_linea),
+          cantidad_((filas - desde + por_bloque - 1) / por_bloque) {}
+
+    // Builds every block; false when a row failed (`fila_fallida` and `fallo` say which).
+    bool construir() {
+        std::vector<std::jthread> ayudantes;
+        const unsigned nucleos = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 1; i < nucleos && i < cantidad_; ++i) {
+            try {
+                ayudantes.emplace_back([this] { trabajar(); });
+            } catch (const std::system_error&) {
+                break;  // fewer helpers: this thread builds the rest
+            }
+        }
+        trabajar();
+        ayudantes.clear();
+        if (fallo_destino_) std::rethrow_exception(fallo_destino_);
+        return !fallo;
+    }
+
+    std::size_t fila_fallida = 0;
+    std::exception_ptr fallo;
+
+private:
+    void trabajar() {
+        LineasTxt lineas;
+        lineas.reservar(por_bloque_ * bytes_por_linea_);
+        for (std::size_t k = siguiente_++; k < cantidad_; k = siguiente_++) {
+            if (parar_) return;
+            const std::size_t desde = desde_ + k * por_bloque_;
+            lineas.vaciar();
+            const Tramo tramo = construir_tramo(diseno_, desde, std::min(filas_, desde + por_bloque_), lineas, parar_);
+            std::unique_lock lock(mutex_);
+            turno_.wait(lock, [&] { return entregados_ == k || parar_; });
+            if (parar_) return;
+            if (tramo.fallo) {
+                fila_fallida = tramo.fila;
+                fallo = tramo.fallo;
+                return detener();
+            }
+            try {
+                destino_.agregar(lineas.contenido(), lineas.cantidad());
+            } catch (...) {
+                fallo_destino_ = std::current_exception();
+                return detener();
+            }
+            ++entregados_;
+            turno_.notify_all();
+        }
+    }
+
+    void detener() {
+        parar_ = true;
+        turno_.notify_all();
+    }
+
+    const DisenoCompilado& diseno_;
+    DestinoDeLineas& destino_;
+    const std::size_t desde_;
+    const std::size_t filas_;
+    const std::size_t por_bloque_;
+    const std::size_t bytes_por_linea_;
+    const std::size_t cantidad_;
+    std::atomic<std::size_t> siguiente_{0};
+    std::atomic<bool> parar_{false};
+    std::mutex mutex_;
+    std::condition_variable turno_;
+    std::size_t entregados_ = 0;
+    std::exception_ptr fallo_destino_;
+};
 
 }  // namespace
 
-std::optional<LineasTxt> construir_lineas(const Hoja& hoja, const EtapaDeFilas& etapa,
-                                          Avisos& avisos) {
+bool construir_lineas(const Hoja& hoja, const EtapaDeFilas& etapa, Avisos& avisos,
+                      DestinoDeLineas& destino) {
     const std::size_t filas = hoja.num_filas();
     const auto reportar = [&](std::size_t fila, std::string_view e) {
         if (etapa.diagnostico) {
@@ -55,14 +144,13 @@ std::optional<LineasTxt> construir_lineas(const Hoja& hoja, const EtapaDeFilas& 
         }
         avisos.error(etapa.titulo, etapa.texto(e));
     };
-    // Whichever row fails first in sheet order is the one reported, whichever thread met it.
-    const auto fallo_de = [&](const Tramo& t) -> std::optional<LineasTxt> {
+    const auto fallo_en = [&](std::size_t fila, const std::exception_ptr& fallo) {
         try {
-            std::rethrow_exception(t.fallo);
+            std::rethrow_exception(fallo);
         } catch (const std::exception& e) {
-            reportar(t.fila, e.what());
+            reportar(fila, e.what());
         }
-        return std::nullopt;
+        return false;
     };
 
     std::optional<DisenoCompilado> diseno;
@@ -70,39 +158,29 @@ std::optional<LineasTxt> construir_lineas(const Hoja& hoja, const EtapaDeFilas& 
         diseno.emplace(etapa.campos, hoja);
     } catch (const std::exception& e) {
         reportar(0, e.what());
-        return std::nullopt;
+        return false;
     }
     const std::atomic<bool> sin_parar{false};
-    Tramo primero;
-    const std::size_t muestra = std::min(filas, kFilasDeMuestra);
-    primero.lineas.reservar(muestra * kBytesPorLineaEstimados);
-    construir_tramo(*diseno, 0, muestra, primero, sin_parar);
-    if (primero.fallo) return fallo_de(primero);
-    if (filas == muestra) return std::move(primero.lineas);
+    LineasTxt muestra;
+    const std::size_t en_muestra = std::min(filas, kFilasDeMuestra);
+    const Tramo tramo = construir_tramo(*diseno, 0, en_muestra, muestra, sin_parar);
+    if (tramo.fallo) return fallo_en(tramo.fila, tramo.fallo);
+    destino.agregar(muestra.contenido(), muestra.cantidad());
+    if (filas == en_muestra) return true;
 
-    // A buffer that doubles copies everything built so far: the first buffer is sized once,
-    // from the sample's lines and a tenth more, for the whole register, so that the second
-    // half, built on the other core, is added to it without moving it.
-    const std::size_t por_linea = (primero.lineas.tamano() / muestra + 1) * 11 / 10;
-    primero.lineas.reservar(filas * por_linea);
-    const std::size_t mitad = muestra + (filas - muestra) / 2;
-    Tramo segundo;
-    segundo.lineas.reservar((filas - mitad) * por_linea);
-    std::atomic<bool> parar{false};
-    std::future<void> otro_nucleo;
-    try {
-        otro_nucleo = std::async(std::launch::async, construir_tramo, std::cref(*diseno), mitad,
-                                 filas, std::ref(segundo), std::cref(parar));
-    } catch (const std::system_error&) {
-        construir_tramo(*diseno, mitad, filas, segundo, parar);  // no thread: here, after
-    }
-    construir_tramo(*diseno, muestra, mitad, primero, sin_parar);
-    if (primero.fallo) parar = true;  // the second half's result is no longer wanted
-    if (otro_nucleo.valid()) otro_nucleo.get();
-    if (primero.fallo) return fallo_de(primero);
-    if (segundo.fallo) return fallo_de(segundo);
-    primero.lineas.agregar(std::move(segundo.lineas));
-    return std::move(primero.lineas);
+    // Blocks of about the same bytes, sized from the sample's lines and a tenth more.
+    const std::size_t por_linea = (muestra.tamano() / en_muestra + 1) * 11 / 10;
+    const std::size_t por_bloque = std::max<std::size_t>(1, kBytesPorBloque / por_linea);
+    Bloques bloques(*diseno, destino, en_muestra, filas, por_bloque, por_linea);
+    if (!bloques.construir()) return fallo_en(bloques.fila_fallida, bloques.fallo);
+    return true;
+}
+
+std::optional<LineasTxt> construir_lineas(const Hoja& hoja, const EtapaDeFilas& etapa,
+                                          Avisos& avisos) {
+    LineasTxt lineas;
+    if (!construir_lineas(hoja, etapa, avisos, lineas)) return std::nullopt;
+    return lineas;
 }
 
 }  // namespace kestravo

@@ -23,8 +23,14 @@ struct EtapaDeFilas {
     bool con_traza = false;  // follow the diagnostic line with where the failure happened
 };
 
-// Builds one line per data row, in sheet order. On the first row that fails, reports it
-// as `etapa` says and gives no result: no partly built list survives.
+// Builds one line per data row and hands them to `destino` in sheet order, a block at a
+// time, built on every core. On the first row that fails, reports it as `etapa` says and
+// returns false: the blocks before it have reached `destino`, which the caller discards.
+// What `destino` throws reaches the caller.
+bool construir_lineas(const Hoja& hoja, const EtapaDeFilas& etapa, Avisos& avisos,
+                      DestinoDeLineas& destino);
+
+// The same, kept in memory: no result when a row fails.
 std::optional<LineasTxt> construir_lineas(const Hoja& hoja, const EtapaDeFilas& etapa,
                                           Avisos& avisos);
 

@@ -8,14 +8,21 @@
 
 namespace kestravo {
 
-// The record lines of a register in the bytes the TXT file holds: each line followed by
-// CR LF, in sheet order. Lines are built in place, field by field, so the file can be
-// written from this buffer without another copy.
-class LineasTxt {
+// Where a register's record lines go: whole lines, in sheet order, a block at a time.
+class DestinoDeLineas {
+public:
+    virtual ~DestinoDeLineas() = default;
+    // `lineas` holds `cantidad` lines, each followed by CR LF.
+    virtual void agregar(std::string_view lineas, std::size_t cantidad) = 0;
+};
+
+// Record lines in the bytes the TXT file holds: each line followed by CR LF, in sheet
+// order. Lines are built in place, field by field, so they can be written from this buffer
+// without another copy.
+class LineasTxt : public DestinoDeLineas {
 public:
     // Starts a new record line; fields are then appended with `campo`.
     void empezar_linea() {
-        unir();  // a line added after taken ones goes after them
         inicio_linea_ = contenido_.size();
         campos_ = 0;
     }
@@ -34,42 +41,28 @@ public:
 
     void reservar(std::size_t bytes) {
         contenido_.reserve(bytes);
-        // Reserved, not yet written: the register's hundreds of megabytes take large pages.
+        // Reserved, not yet written: a whole register's hundreds of megabytes take large pages.
         plataforma::preferir_paginas_grandes(contenido_.data(), contenido_.capacity());
     }
-    // Takes the lines of `otras` to follow these. They are joined to these bytes only when
-    // the content is first read, which the job does once the sheet has been freed: the two
-    // halves of a large register never sit in memory beside a second copy and the sheet.
-    void agregar(LineasTxt&& otras) {
-        otras.unir();
-        if (pendiente_.empty()) {
-            pendiente_ = std::move(otras.contenido_);
-        } else {
-            pendiente_ += otras.contenido_;
-        }
-        cantidad_ += otras.cantidad_;
+    // Empties the lines, keeping the memory for the next ones.
+    void vaciar() {
+        contenido_.clear();
+        cantidad_ = 0;
+    }
+    void agregar(std::string_view lineas, std::size_t cantidad) override {
+        contenido_.append(lineas);
+        cantidad_ += cantidad;
     }
 
     std::size_t cantidad() const { return cantidad_; }
-    const std::string& contenido() const {
-        unir();
-        return contenido_;
-    }
-    std::size_t tamano() const { return contenido_.size() + pendiente_.size(); }
+    const std::string& contenido() const { return contenido_; }
+    std::size_t tamano() const { return contenido_.size(); }
 
     // The record line `i` without its line end; for tests and diagnostics (linear scan).
     std::string_view linea(std::size_t i) const;
 
 private:
-    void unir() const {
-        if (pendiente_.empty()) return;
-        contenido_ += pendiente_;
-        std::string().swap(pendiente_);
-    }
-
-    // Joining is not a change anyone can see: the content read is the same either way.
-    mutable std::string contenido_;
-    mutable std::string pendiente_;
+    std::string contenido_;
     std::size_t inicio_linea_ = 0;
     std::size_t campos_ = 0;
     std::size_t cantidad_ = 0;

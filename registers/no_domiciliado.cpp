@@ -83,7 +83,7 @@ std::vector<std::string_view> columnas_necesarias_no_domiciliado() { return {"FE
 
 std::string no_domiciliado_fila_a_txt(const Fila& row) { return linea_de_fila(kCampos, row); }
 
-std::optional<LineasTxt> generar_no_domiciliado(Hoja& hoja, Avisos& avisos) {
+bool generar_no_domiciliado(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino) {
     convertir_columna_fecha(hoja, "FECHA DE EMISION");
     normalizar_columnas_texto(hoja, kColumnasTexto, true);
     const EtapaDeFilas etapa{
@@ -91,7 +91,13 @@ std::optional<LineasTxt> generar_no_domiciliado(Hoja& hoja, Avisos& avisos) {
         .titulo = "Error No Domiciliados",
         .texto = [](std::string_view e) { return "Error en procesamiento: " + std::string(e); },
     };
-    return construir_lineas(hoja, etapa, avisos);
+    return construir_lineas(hoja, etapa, avisos, destino);
+}
+
+std::optional<LineasTxt> generar_no_domiciliado(Hoja& hoja, Avisos& avisos) {
+    LineasTxt lineas;
+    if (!generar_no_domiciliado(hoja, avisos, lineas)) return std::nullopt;
+    return lineas;
 }
 
 }  // namespace kestravo

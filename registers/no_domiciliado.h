@@ -19,6 +19,9 @@ std::span<const Campo> campos_no_domiciliado();
 // Prepares the sheet in place and returns its record lines. A missing "FECHA DE EMISION"
 // is raised unchanged (a Fallo); a row that cannot be built is reported through `avisos`
 // and gives no result.
+// The lines go to `destino` in sheet order; false when a row failed.
+bool generar_no_domiciliado(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino);
+// The same, the lines kept in memory.
 std::optional<LineasTxt> generar_no_domiciliado(Hoja& hoja, Avisos& avisos);
 
 // The record line of one row of a prepared sheet, without line end.

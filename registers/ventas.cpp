@@ -141,7 +141,7 @@ std::array<ValorCelda, 4> ventas_calcular_valores(const Fila& row) {
 
 std::string ventas_fila_a_txt(const Fila& row) { return linea_de_fila(kCampos, row); }
 
-std::optional<LineasTxt> generar_ventas(Hoja& hoja, Avisos& avisos) {
+bool generar_ventas(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino) {
     for (const std::string_view columna : kColumnasFecha) convertir_columna_fecha(hoja, columna);
     normalizar_columnas_texto(hoja, kColumnasTexto, true);
     rellenar_vacios(hoja, kCero);
@@ -151,7 +151,13 @@ std::optional<LineasTxt> generar_ventas(Hoja& hoja, Avisos& avisos) {
         .titulo = "Error en Ventas",
         .texto = [](std::string_view e) { return "Error procesando fila: " + std::string(e); },
     };
-    return construir_lineas(hoja, etapa, avisos);
+    return construir_lineas(hoja, etapa, avisos, destino);
+}
+
+std::optional<LineasTxt> generar_ventas(Hoja& hoja, Avisos& avisos) {
+    LineasTxt lineas;
+    if (!generar_ventas(hoja, avisos, lineas)) return std::nullopt;
+    return lineas;
 }
 
 }  // namespace kestravo

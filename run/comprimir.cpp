@@ -2,15 +2,14 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "run/compresor_en_piezas.h"
 #include "run/escritura.h"
 
 namespace kestravo {
@@ -33,13 +32,6 @@ Compresor nuevo_compresor() {
     if (!compresor) throw std::bad_alloc();
     return compresor;
 }
-
-struct Pieza {
-    std::string_view entrada;
-    char* salida = nullptr;  // its slot, sized for the worst case
-    std::size_t cota = 0;
-    std::size_t tamano = 0;  // bytes written in the slot, the closing stored block included
-};
 
 // Where the stream's last block starts and where the stream ends, in bits, found by
 // letting zlib walk it block by block: libdeflate says neither.
@@ -75,85 +67,101 @@ Limites limites_de_bloques(const unsigned char* datos, std::size_t tamano, std::
     throw std::runtime_error("libdeflate: un trozo comprimido no se pudo recorrer");
 }
 
-// Makes the piece's stream continue into the next piece's: its last block is no longer the
-// last, and an empty stored block brings it to a byte boundary.
-void encadenar(Pieza& p) {
-    auto* datos = reinterpret_cast<unsigned char*>(p.salida);
-    const Limites l = limites_de_bloques(datos, p.tamano, p.entrada.size());
+// Makes a piece's stream continue into the next piece's: its last block is no longer the
+// last, and an empty stored block brings it to a byte boundary. Returns the new size.
+std::size_t encadenar(char* salida, std::size_t tamano, std::size_t original) {
+    auto* datos = reinterpret_cast<unsigned char*>(salida);
+    const Limites l = limites_de_bloques(datos, tamano, original);
     datos[l.inicio_ultimo_bloque / 8] &= static_cast<unsigned char>(~(1u << (l.inicio_ultimo_bloque % 8)));
     // The bits after the end are zero, and three zero bits are the stored block's header.
     const std::size_t n = static_cast<std::size_t>((l.fin + 3 + 7) / 8);
     if (l.fin % 8 != 0) datos[l.fin / 8] &= static_cast<unsigned char>((1u << (l.fin % 8)) - 1);
     for (std::size_t i = static_cast<std::size_t>((l.fin + 7) / 8); i < n; ++i) datos[i] = 0;
     std::memcpy(datos + n, kLargoBloqueVacio, sizeof kLargoBloqueVacio);
-    p.tamano = n + sizeof kLargoBloqueVacio;
+    return n + sizeof kLargoBloqueVacio;
+}
+
+CompresorEnPiezas::Pieza deflactar(const std::string& entrada, bool ultima) {
+    const Compresor compresor = nuevo_compresor();
+    const std::size_t cota = libdeflate_deflate_compress_bound(compresor.get(), entrada.size()) +
+                             kCabeceraBloqueVacio + sizeof kLargoBloqueVacio;
+    CompresorEnPiezas::Pieza p;
+    // Never cleared: only the written bytes are touched.
+    p.datos = std::make_unique_for_overwrite<char[]>(cota);
+    p.tamano = libdeflate_deflate_compress(compresor.get(), entrada.data(), entrada.size(), p.datos.get(), cota);
+    if (p.tamano == 0) throw std::runtime_error("libdeflate: el búfer de salida es insuficiente");
+    if (!ultima) p.tamano = encadenar(p.datos.get(), p.tamano, entrada.size());
+    return p;
 }
 
 }  // namespace
 
-Comprimido comprimir(std::string_view contenido, std::size_t tamano_pieza, std::size_t hilos) {
-    tamano_pieza = std::max<std::size_t>(tamano_pieza, 1);
-    const std::size_t n_piezas = std::max<std::size_t>(1, (contenido.size() + tamano_pieza - 1) / tamano_pieza);
-    std::vector<Pieza> piezas(n_piezas);
-    std::size_t cota_total = 0;
-    {
-        const Compresor compresor = nuevo_compresor();
-        for (std::size_t i = 0; i < n_piezas; ++i) {
-            piezas[i].entrada = contenido.substr(i * tamano_pieza, tamano_pieza);
-            piezas[i].cota = libdeflate_deflate_compress_bound(compresor.get(), piezas[i].entrada.size()) +
-                             kCabeceraBloqueVacio + sizeof kLargoBloqueVacio;
-            cota_total += piezas[i].cota;
-        }
+CompresorEnPiezas::CompresorEnPiezas(std::size_t tamano_pieza, std::size_t hilos)
+    : tamano_pieza_(std::max<std::size_t>(tamano_pieza, 1)), en_vuelo_(std::max<std::size_t>(hilos, 1)) {
+    pendiente_.reserve(tamano_pieza_);
+}
+
+// Pieces still being deflated own their bytes; their futures wait for them as they go.
+CompresorEnPiezas::~CompresorEnPiezas() = default;
+
+void CompresorEnPiezas::agregar(std::string_view datos) {
+    crc_ = libdeflate_crc32(crc_, datos.data(), datos.size());
+    tamano_original_ += datos.size();
+    // A full piece is sent only when more bytes follow it, so that the last piece, which
+    // ends the stream, is known to be the last.
+    while (!datos.empty()) {
+        if (pendiente_.size() == tamano_pieza_) lanzar(false);
+        const std::size_t toma = std::min(datos.size(), tamano_pieza_ - pendiente_.size());
+        pendiente_.append(datos.substr(0, toma));
+        datos.remove_prefix(toma);
     }
+}
+
+void CompresorEnPiezas::lanzar(bool ultima) {
+    auto entrada = std::make_shared<std::string>(std::move(pendiente_));
+    pendiente_ = std::string();
+    if (ultima) {
+        while (!lanzadas_.empty()) recoger_primera();
+        hechas_.push_back(deflactar(*entrada, true));
+        return;
+    }
+    pendiente_.reserve(tamano_pieza_);
+    while (lanzadas_.size() >= en_vuelo_) recoger_primera();
+    try {
+        lanzadas_.push_back(std::async(std::launch::async, [entrada] { return deflactar(*entrada, false); }));
+    } catch (const std::system_error&) {
+        while (!lanzadas_.empty()) recoger_primera();
+        hechas_.push_back(deflactar(*entrada, false));  // no thread: here, in order
+    }
+}
+
+void CompresorEnPiezas::recoger_primera() {
+    Pieza p = lanzadas_.front().get();
+    lanzadas_.pop_front();
+    hechas_.push_back(std::move(p));
+}
+
+Comprimido CompresorEnPiezas::terminar() {
+    lanzar(true);
     Comprimido c;
-    // Never cleared: only the written bytes are touched.
-    c.datos = std::make_unique_for_overwrite<char[]>(cota_total);
-    char* hueco = c.datos.get();
-    for (Pieza& p : piezas) {
-        p.salida = hueco;
-        hueco += p.cota;
+    for (const Pieza& p : hechas_) c.tamano += p.tamano;
+    c.datos = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(c.tamano, 1));
+    std::size_t en = 0;
+    for (Pieza& p : hechas_) {
+        std::memcpy(c.datos.get() + en, p.datos.get(), p.tamano);
+        en += p.tamano;
+        p.datos.reset();
     }
-
-    std::atomic<std::size_t> siguiente{0};
-    std::mutex mutex;
-    std::exception_ptr fallo;
-    const auto trabajar = [&] {
-        try {
-            const Compresor compresor = nuevo_compresor();
-            for (std::size_t i = siguiente++; i < n_piezas; i = siguiente++) {
-                Pieza& p = piezas[i];
-                p.tamano = libdeflate_deflate_compress(compresor.get(), p.entrada.data(), p.entrada.size(),
-                                                       p.salida, p.cota);
-                if (p.tamano == 0) throw std::runtime_error("libdeflate: el búfer de salida es insuficiente");
-                if (i + 1 < n_piezas) encadenar(p);
-            }
-        } catch (...) {
-            const std::lock_guard lock(mutex);
-            if (!fallo) fallo = std::current_exception();
-            siguiente = n_piezas;
-        }
-    };
-    std::vector<std::jthread> ayudantes;
-    hilos = std::min(n_piezas, std::max<std::size_t>(hilos, 1));
-    for (std::size_t i = 1; i < hilos; ++i) {
-        try {
-            ayudantes.emplace_back(trabajar);
-        } catch (const std::system_error&) {
-            break;  // fewer helpers: this thread does the rest
-        }
-    }
-    trabajar();
-    ayudantes.clear();
-    if (fallo) std::rethrow_exception(fallo);
-
-    // The pieces close ranks behind the first.
-    for (const Pieza& p : piezas) {
-        if (c.datos.get() + c.tamano != p.salida) std::memmove(c.datos.get() + c.tamano, p.salida, p.tamano);
-        c.tamano += p.tamano;
-    }
-    c.crc = libdeflate_crc32(0, contenido.data(), contenido.size());
-    c.tamano_original = contenido.size();
+    hechas_.clear();
+    c.crc = crc_;
+    c.tamano_original = tamano_original_;
     return c;
+}
+
+Comprimido comprimir(std::string_view contenido, std::size_t tamano_pieza, std::size_t hilos) {
+    CompresorEnPiezas compresor(tamano_pieza, hilos);
+    compresor.agregar(contenido);
+    return compresor.terminar();
 }
 
 }  // namespace kestravo

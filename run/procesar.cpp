@@ -15,6 +15,7 @@
 #include "run/comprobar_datos.h"
 #include "run/escribir_revision.h"
 #include "run/escritura.h"
+#include "run/registro_en_disco.h"
 #include "run/rutas_salida.h"
 #include "run/tipos_registro.h"
 #include "sheet/fallo.h"
@@ -96,7 +97,13 @@ ResultadoProceso procesar(DatosProceso datos, Avisos& avisos) {
             "LE" + datos.ruc + datos.periodo + std::string(tipo->codigo_archivo);
         const std::string carpeta = ruta_salida(datos.archivo_excel);
         std::optional<Informe> informe;
-        std::optional<LineasTxt> lineas;
+        const std::string nombre_txt = base + ".TXT";
+        const std::string nombre_zip = base + ".zip";
+        ResultadoProceso resultado{.exito = true,
+                                   .ruta_completa = unir_ruta(carpeta, nombre_txt),
+                                   .ruta_zip = unir_ruta(carpeta, nombre_zip),
+                                   .ruta_revision = {}};
+        std::optional<RegistroEnDisco> registro;
         {
             const std::vector<std::string> columnas_texto(tipo->columnas_texto.begin(),
                                                           tipo->columnas_texto.end());
@@ -108,32 +115,20 @@ ResultadoProceso procesar(DatosProceso datos, Avisos& avisos) {
             hoja.fijar_columna("RUC", ValorCelda::texto(datos.ruc));
             hoja.fijar_columna("RAZON SOCIAL EMISOR", ValorCelda::texto(datos.razon_social));
             rellenar_vacios(hoja, ValorCelda::texto(""));
-            // The lines are the run's largest allocation: the reading and the review leave
-            // freed memory among the sheet's blocks that would otherwise add to the peak.
+            // Deflating costs as much as reading the workbook: it runs beside the lines on
+            // every core, less one left to a large report, which is written on one thread
+            // and finishes last.
+            const unsigned nucleos = std::max(1u, std::thread::hardware_concurrency());
+            registro.emplace(resultado.ruta_completa,
+                             informe->ocupa_un_nucleo() ? std::max(1u, nucleos - 1) : nucleos);
+            // The reading and the review leave freed memory among the sheet's blocks, which
+            // would otherwise add to the peak while the lines are built.
             plataforma::devolver_memoria_libre();
-            lineas = tipo->conversion(hoja, avisos);
-        }  // the sheet is no longer needed: free it before the files are written
-        if (!lineas) return {};
+            if (!tipo->conversion(hoja, avisos, *registro)) return {};
+        }  // the sheet is no longer needed: free it before the archive is built
 
-        const std::string nombre_txt = base + ".TXT";
-        const std::string nombre_zip = base + ".zip";
-        ResultadoProceso resultado{.exito = true,
-                                   .ruta_completa = unir_ruta(carpeta, nombre_txt),
-                                   .ruta_zip = unir_ruta(carpeta, nombre_zip),
-                                   .ruta_revision = {}};
-
-        // Read here, before the deflate starts: the first read joins the register's two halves.
-        const std::string_view contenido = lineas->contenido();
-        // Deflating costs as much as reading the workbook: it runs on the other cores while
-        // the TXT is written, leaving one to a large report, which is written on one thread
-        // and finishes last.
-        const unsigned nucleos = std::max(1u, std::thread::hardware_concurrency());
-        const std::size_t hilos = informe->ocupa_un_nucleo() ? std::max(1u, nucleos - 1) : nucleos;
-        auto comprimido = std::async(std::launch::async, [contenido, hilos] {
-            return comprimir(contenido, kPiezaDeflate, hilos);
-        });
-        const std::time_t hora = escribir_txt(resultado.ruta_completa, contenido);
-        escribir_zip(resultado.ruta_zip, nombre_txt, comprimido.get(), hora);
+        const RegistroEnDisco::Terminado txt = registro->terminar();
+        escribir_zip(resultado.ruta_zip, nombre_txt, txt.comprimido, txt.hora);
         informe->confirmar(resultado, avisos);
         return resultado;
     } catch (const Fallo& f) {

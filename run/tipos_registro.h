@@ -12,7 +12,7 @@
 
 namespace kestravo {
 
-using Conversion = std::optional<LineasTxt> (*)(Hoja& hoja, Avisos& avisos);
+using Conversion = bool (*)(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino);
 
 // A register kind as a job uses it; the label is the key.
 struct TipoRegistro {

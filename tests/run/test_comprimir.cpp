@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "run/compresor_en_piezas.h"
 #include "run/escritura.h"
 
 namespace kestravo {
@@ -79,6 +80,25 @@ TEST(Comprimir, ElFlujoNoDependeDeLosHilos) {
     ASSERT_EQ(uno.tamano, tres.tamano);
     EXPECT_EQ(std::string_view(uno.datos.get(), uno.tamano), std::string_view(tres.datos.get(), tres.tamano));
     EXPECT_TRUE(inflar(uno) == lineas);
+}
+
+// Lines arrive in blocks of any size while they are built; the pieces are still cut at
+// the same offsets, so the archive does not depend on how the lines were handed over.
+TEST(Comprimir, PorPartesDaElMismoFlujoQueDeUnaVez) {
+    const std::string lineas = lineas_de_registro(20000);
+    const Comprimido de_una_vez = comprimir(lineas, 100000, 2);
+    for (const std::size_t parte : {std::size_t{1}, std::size_t{4097}, std::size_t{100000}, std::size_t{250001}}) {
+        SCOPED_TRACE(parte);
+        CompresorEnPiezas compresor(100000, 2);
+        for (std::size_t en = 0; en < lineas.size(); en += parte) {
+            compresor.agregar(std::string_view(lineas).substr(en, parte));
+        }
+        const Comprimido por_partes = compresor.terminar();
+        EXPECT_EQ(por_partes.crc, de_una_vez.crc);
+        EXPECT_EQ(por_partes.tamano_original, lineas.size());
+        EXPECT_EQ(std::string_view(por_partes.datos.get(), por_partes.tamano),
+                  std::string_view(de_una_vez.datos.get(), de_una_vez.tamano));
+    }
 }
 
 TEST(Comprimir, EnPiezasComprimeCasiComoDeUnaVez) {

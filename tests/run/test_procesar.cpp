@@ -260,43 +260,6 @@ TEST_F(Procesar, ZipQueEsUnaCarpetaDejaElTxt) {
     EXPECT_EQ(archivos(), (std::vector<std::string>{kTxt, kZip, "libro.xlsx"}));
 }
 
-// Avisos that take the workbook's folder away once the lines are built, as a user might
-// while the run goes on.
-class AvisosQueMuevenLaCarpeta : public test::AvisosGrabados {
-public:
-    AvisosQueMuevenLaCarpeta(fs::path carpeta, fs::path nueva)
-        : carpeta_(std::move(carpeta)), nueva_(std::move(nueva)) {}
-    void diagnostico(std::string_view linea) override {
-        test::AvisosGrabados::diagnostico(linea);
-        fs::rename(carpeta_, nueva_);
-    }
-
-private:
-    fs::path carpeta_, nueva_;
-};
-
-TEST_F(Procesar, CarpetaDesaparecidaEsArchivoNoEncontrado) {
-    const fs::path carpeta = dir_.file("libros");
-    fs::create_directory(carpeta);
-    const fs::path archivo = carpeta / "libro.xlsx";
-    fs::rename(libro({fila_tipica_libro()}), archivo);
-    const fs::path txt = carpeta / kTxt;
-    AvisosQueMuevenLaCarpeta avisos(carpeta, dir_.file("movida"));
-
-    const ResultadoProceso r = procesar(datos(archivo), avisos);
-
-    EXPECT_FALSE(r.exito);
-    const auto& ll = avisos.llamadas;
-    ASSERT_EQ(ll.size(), 2u);
-    EXPECT_EQ(ll[0], Aviso::diagnostico("Procesamiento exitoso."));
-    EXPECT_EQ(ll[1].tipo, Aviso::Tipo::error);
-    EXPECT_EQ(ll[1].titulo, "Archivo No Encontrado");
-    // {e} alone: the system's reason naming the file, without the general box's preamble.
-    EXPECT_NE(ll[1].texto.find(txt.string()), std::string::npos) << ll[1].texto;
-    EXPECT_EQ(ll[1].texto.rfind(kPrefijoCaja, 0), std::string::npos);
-    EXPECT_EQ(test::archivos_en(dir_.file("movida")), std::vector<std::string>{"libro.xlsx"});
-}
-
 // ---- A value that would corrupt the register: the row stage refuses it ----
 
 struct CasoRechazo {

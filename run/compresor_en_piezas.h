@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <future>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "run/escritura.h"
+
+namespace kestravo {
+
+// Deflates a content given a part at a time: every `tamano_pieza` bytes become a piece
+// deflated on a helper thread (at most `hilos` at once) while the next ones come, and the
+// pieces are chained into one Deflate stream. The stream depends on the content and the
+// piece size only, not on how the content was handed over nor on the threads.
+class CompresorEnPiezas {
+public:
+    CompresorEnPiezas(std::size_t tamano_pieza, std::size_t hilos);
+    ~CompresorEnPiezas();
+    CompresorEnPiezas(const CompresorEnPiezas&) = delete;
+    CompresorEnPiezas& operator=(const CompresorEnPiezas&) = delete;
+
+    void agregar(std::string_view datos);
+    // The whole content deflated, with its CRC and size.
+    Comprimido terminar();
+
+    struct Pieza {
+        std::unique_ptr<char[]> datos;
+        std::size_t tamano = 0;
+    };
+
+private:
+    void lanzar(bool ultima);
+    void recoger_primera();
+
+    const std::size_t tamano_pieza_;
+    const std::size_t en_vuelo_;
+    std::string pendiente_;
+    std::uint32_t crc_ = 0;
+    std::uint64_t tamano_original_ = 0;
+    std::deque<std::future<Pieza>> lanzadas_;
+    std::deque<Pieza> hechas_;
+};
+
+}  // namespace kestravo
