@@ -17,9 +17,9 @@ namespace {
 
 // The lines whose size sets the blocks for the rest.
 constexpr std::size_t kFilasDeMuestra = 4096;
-// Bytes of lines built at a time: enough to keep each core busy, few enough that the
-// register never sits whole in memory beside the sheet.
-constexpr std::size_t kBytesPorBloque = 4 << 20;
+// Bytes of lines built at a time: enough that handing a block over is rare, few enough
+// that the blocks waiting their turn stay in the cores' caches.
+constexpr std::size_t kBytesPorBloque = 256 << 10;
 
 // Rows [desde, hasta) appended to `lineas`; the first that fails is kept with its row, and
 // the rest are not built. `parar` ends the work early when its result is no longer wanted.

@@ -16,12 +16,12 @@ namespace kestravo {
 // The 45 fields of a non-domiciled purchases record, in order.
 std::span<const Campo> campos_no_domiciliado();
 
-// Prepares the sheet in place and returns its record lines. A missing "FECHA DE EMISION"
-// is raised unchanged (a Fallo); a row that cannot be built is reported through `avisos`
-// and gives no result.
-// The lines go to `destino` in sheet order; false when a row failed.
+// Prepares the sheet in place and hands its record lines to `destino` in sheet order. A
+// missing "FECHA DE EMISION" is raised unchanged (a Fallo); a row that cannot be built is
+// reported through `avisos` and the result is false (the lines before it may have reached
+// `destino`).
 bool generar_no_domiciliado(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino);
-// The same, the lines kept in memory.
+// The same, the lines kept in memory: no result when a row fails.
 std::optional<LineasTxt> generar_no_domiciliado(Hoja& hoja, Avisos& avisos);
 
 // The record line of one row of a prepared sheet, without line end.

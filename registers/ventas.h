@@ -22,12 +22,12 @@ inline constexpr std::array<std::string_view, 4> kColumnasCalculadas = {
     "BASE IMP GRAV CALCULADA", "DSCTO BASE IMP CALCULADA", "IGV CALCULADO",
     "DSCTO IGV CALCULADO"};
 
-// Prepares the sheet in place, adds the computed amounts and returns the record lines.
-// Failures of the preparation and the adjustment are raised unchanged (a Fallo); a row
-// that cannot be built is reported through `avisos` and gives no result.
-// The lines go to `destino` in sheet order; false when a row failed.
+// Prepares the sheet in place, adds the computed amounts and hands the record lines to
+// `destino` in sheet order. Failures of the preparation and the adjustment are raised
+// unchanged (a Fallo); a row that cannot be built is reported through `avisos` and the
+// result is false (the lines before it may have reached `destino`).
 bool generar_ventas(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino);
-// The same, the lines kept in memory.
+// The same, the lines kept in memory: no result when a row fails.
 std::optional<LineasTxt> generar_ventas(Hoja& hoja, Avisos& avisos);
 
 // The four computed amounts of one prepared row, in the order of kColumnasCalculadas: 0.0

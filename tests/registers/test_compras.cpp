@@ -466,7 +466,8 @@ struct CasoMuchas {
 
 class MuchasFilas : public testing::TestWithParam<CasoMuchas> {};
 
-// Rows enough to pass the lines that size the buffer and split the rest in two halves.
+// Rows enough to pass the sample lines and fill several blocks, built on both cores and
+// handed over in turn.
 TEST_P(MuchasFilas, PrimeraFilaQueFallaEnOrdenDeHoja) {
     constexpr std::size_t kFilas = 12'000;
     std::vector<Celdas> filas;
@@ -505,8 +506,8 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, MuchasFilas,
     testing::Values(CasoMuchas{"NingunaFalla", {}, 0},
                     CasoMuchas{"EnLaMuestra", {100, 11'000}, 102},
-                    CasoMuchas{"EnAmbasMitades", {6'000, 11'000}, 6'002},
-                    CasoMuchas{"SoloEnLaSegundaMitad", {9'000, 11'999}, 9'002},
+                    CasoMuchas{"EnDosBloques", {6'000, 11'000}, 6'002},
+                    CasoMuchas{"SoloEnBloquesPosteriores", {9'000, 11'999}, 9'002},
                     CasoMuchas{"EnLaUltimaFila", {11'999}, 12'001}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
 
