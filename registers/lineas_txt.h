@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/memoria.h"
-
 namespace kestravo {
 
 // Where a register's record lines go: whole lines, in sheet order, a block at a time.
@@ -39,11 +37,7 @@ public:
     // Drops the line being built (a refused row).
     void descartar_linea() { contenido_.resize(inicio_linea_); }
 
-    void reservar(std::size_t bytes) {
-        contenido_.reserve(bytes);
-        // Reserved, not yet written: a whole register's hundreds of megabytes take large pages.
-        plataforma::preferir_paginas_grandes(contenido_.data(), contenido_.capacity());
-    }
+    void reservar(std::size_t bytes) { contenido_.reserve(bytes); }
     // Empties the lines, keeping the memory for the next ones.
     void vaciar() {
         contenido_.clear();
