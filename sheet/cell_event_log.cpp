@@ -16,6 +16,7 @@ void CellEventLog::replay(GridBuilder& grid, const TextStore& store) const {
             case Kind::value: grid.value(column, valor_de(e.tipo, e.data, store)); break;
             case Kind::shared_text: grid.shared_text(column, static_cast<TextStore::Id>(e.data)); break;
             case Kind::new_text: grid.new_text(column, std::string_view(texts_).substr(e.data, e.size)); break;
+            case Kind::content: grid.content(); break;
         }
     }
 }

@@ -17,28 +17,51 @@ namespace kestravo {
 // until then: the text store belongs to that thread.
 class CellEventLog {
 public:
-    void row_started(std::size_t row) { add(Kind::row_started, 0, row); }
+    // Counting rows needs only whether each row holds anything: a log for that keeps one
+    // event per row with content instead of one per cell.
+    void set_rows_only(bool rows_only) { rows_only_ = rows_only; }
+
+    void row_started(std::size_t row) {
+        row_content_ = false;
+        add(Kind::row_started, 0, row);
+    }
     void row_ended() { add(Kind::row_ended, 0, 0); }
     // Kept back to go with the cell's value, which nearly always comes next.
     void widen(std::size_t column) {
+        if (rows_only_) return;
         if (widen_pending_) add(Kind::widen, widen_column_, 0);
         widen_pending_ = true;
         widen_column_ = column;
     }
-    void blank(std::size_t column) { add(Kind::blank, column, 0); }
-    void missing(std::size_t column) { add(Kind::missing, column, 0); }
-    void error(std::size_t column, std::string_view text) { add_text(Kind::error, column, text); }
+    void blank(std::size_t column) {
+        if (!rows_only_) add(Kind::blank, column, 0);
+    }
+    void missing(std::size_t column) {
+        if (rows_only_) return content();
+        add(Kind::missing, column, 0);
+    }
+    void error(std::size_t column, std::string_view text) {
+        if (rows_only_) return content();
+        add_text(Kind::error, column, text);
+    }
     void value(std::size_t column, const ValorCelda& v) {
+        if (rows_only_) return content();
         add(Kind::value, column, payload_de(v), v.tipo());
     }
-    void shared_text(std::size_t column, TextStore::Id id) { add(Kind::shared_text, column, id); }
-    void new_text(std::size_t column, std::string_view text) { add_text(Kind::new_text, column, text); }
+    void shared_text(std::size_t column, TextStore::Id id) {
+        if (rows_only_) return content();
+        add(Kind::shared_text, column, id);
+    }
+    void new_text(std::size_t column, std::string_view text) {
+        if (rows_only_) return content();
+        add_text(Kind::new_text, column, text);
+    }
 
     // Room for the events of a run of `bytes`, taken by the thread that calls this: a
     // helper thread that grew the log would leave the freed memory in a heap of its own.
     void reserve_for(std::size_t bytes) {
-        events_.reserve(bytes / 8);
-        texts_.reserve(bytes);
+        events_.reserve(rows_only_ ? bytes / 64 : bytes / 8);
+        if (!rows_only_) texts_.reserve(bytes);
     }
 
     // Empties the log, keeping its memory.
@@ -52,7 +75,7 @@ public:
     void replay(GridBuilder& grid, const TextStore& store) const;
 
 private:
-    enum class Kind : std::uint8_t { row_started, row_ended, widen, blank, missing, error, value, shared_text, new_text };
+    enum class Kind : std::uint8_t { row_started, row_ended, widen, blank, missing, error, value, shared_text, new_text, content };
     struct Event {
         std::uint64_t data;  // the row, the payload, the text id, or where the text starts
         std::uint32_t size;  // of the text
@@ -75,6 +98,11 @@ private:
         }
         events_.push_back({data, size, static_cast<std::uint16_t>(column | (widens ? kWidens : 0)), kind, tipo});
     }
+    void content() {
+        if (row_content_) return;
+        row_content_ = true;
+        add(Kind::content, 0, 0);
+    }
     void add_text(Kind kind, std::size_t column, std::string_view text) {
         add(kind, column, texts_.size(), ValorCelda::Tipo::texto, static_cast<std::uint32_t>(text.size()));
         texts_.append(text);
@@ -84,6 +112,8 @@ private:
     std::string texts_;
     bool widen_pending_ = false;
     std::size_t widen_column_ = 0;
+    bool rows_only_ = false;
+    bool row_content_ = false;
 };
 
 }  // namespace kestravo

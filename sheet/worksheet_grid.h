@@ -29,6 +29,8 @@ public:
     void value(std::size_t column, const ValorCelda& v) { store(column, v, 0); }
     void shared_text(std::size_t column, TextStore::Id id);
     void new_text(std::size_t column, std::string_view text);
+    // The row holds something; all a count needs of its cells.
+    void content() { row_has_content_ = true; }
 
     // Sets the grid's extent once every cell is in.
     void finish();

@@ -425,6 +425,7 @@ private:
         r.bytes.clear();
         r.bytes.reserve(run_size_ + piece_size_);
         r.log.clear();
+        r.log.set_rows_only(ctx_.count_only);
         r.log.reserve_for(run_size_ + piece_size_);
         r.usable = false;
         return r;
