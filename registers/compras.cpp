@@ -21,14 +21,14 @@ const std::array<Campo, 37> kCampos = {{
     /*  4 */ constante(""),
     /*  5 */ {.columna = "FECHA EMISION", .render = Render::fecha, .estricta = true},
     /*  6 */ {.columna = "FECHA VTO", .render = Render::fecha, .estricta = true},
-    /*  7 */ {.columna = "TIPO CP", .render = Render::ceros, .ancho = 2},
-    /*  8 */ {.columna = "SERIE CP", .render = Render::texto_recortado},
+    /*  7 */ {.columna = "TIPO CP", .render = Render::ceros, .ancho = 2, .normalizado = true},
+    /*  8 */ {.columna = "SERIE CP", .render = Render::texto_recortado, .normalizado = true},
     /*  9 */ {.columna = "DUA", .render = Render::entero, .defecto = kTextoVacio},
-    /* 10 */ {.columna = "NUMERO CP", .render = Render::texto},
+    /* 10 */ {.columna = "NUMERO CP", .render = Render::texto, .normalizado = true},
     /* 11 */ constante(""),
-    /* 12 */ {.columna = "TIPO DOC.", .render = Render::ceros, .ancho = 1},
-    /* 13 */ {.columna = "NUMERO DOC.", .render = Render::texto_recortado},
-    /* 14 */ {.columna = "RAZON SOCIAL", .render = Render::texto_recortado},
+    /* 12 */ {.columna = "TIPO DOC.", .render = Render::ceros, .ancho = 1, .normalizado = true},
+    /* 13 */ {.columna = "NUMERO DOC.", .render = Render::texto_recortado, .normalizado = true},
+    /* 14 */ {.columna = "RAZON SOCIAL", .render = Render::texto_recortado, .normalizado = true},
     /* 15 */ {.columna = "BASE IMPONIBLE", .render = Render::monto, .defecto = kCero},
     /* 16 */ {.columna = "IGV", .render = Render::monto, .defecto = kCero},
     /* 17 */ constante("0.00"),
@@ -75,7 +75,9 @@ std::string compras_fila_a_txt(const Fila& row) { return linea_de_fila(kCampos, 
 
 bool generar_compras(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino) {
     for (const std::string_view columna : kColumnasFecha) convertir_columna_fecha(hoja, columna);
-    normalizar_columnas_texto(hoja, kColumnasTexto, false);
+    // Their texts are normalised as the lines are rendered: a million rows of numbers
+    // would otherwise become a million stored texts first.
+    for (const std::string_view columna : kColumnasTexto) hoja.indice_requerido(columna);
     rellenar_vacios(hoja, kTextoVacio);
 
     const EtapaDeFilas etapa{

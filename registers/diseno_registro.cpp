@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sheet/espacios.h"
+#include "sheet/preparaciones.h"
 #include "sheet/renderizado.h"
 
 namespace kestravo {
@@ -61,11 +62,13 @@ DisenoCompilado::DisenoCompilado(std::span<const Campo> campos, const Hoja& hoja
 
 void DisenoCompilado::agregar_linea(std::size_t fila, LineasTxt& lineas) const {
     lineas.empezar_linea();
+    std::string normalizado;
     for (std::size_t i = 0; i < campos_.size(); ++i) {
         const Campo& campo = campos_[i];
         std::string& d = lineas.campo();
         const std::size_t inicio = d.size();
-        const ValorCelda v = columnas_[i] ? hoja_.celda(fila, *columnas_[i]) : campo.defecto;
+        ValorCelda v = columnas_[i] ? hoja_.celda(fila, *columnas_[i]) : campo.defecto;
+        if (campo.normalizado) v = ValorCelda::texto(texto_normalizado(v, normalizado));
         renderizar(d, campo, v, Fila(hoja_, fila));
         const auto malo = std::find_if(d.begin() + static_cast<std::ptrdiff_t>(inicio), d.end(),
                                        [](char c) { return c == '|' || c == '\n' || c == '\r'; });

@@ -38,6 +38,9 @@ struct Campo {
     // Renders a field that depends on more than its own value (currency and rate).
     void (*especial)(std::string& destino, const ValorCelda& valor, const Fila& fila) = nullptr;
     bool estricta = false;  // looked up with `valor`: a missing column is a failure
+    // Rendered from the text the value gets in normalizar_columnas_texto, which the
+    // register then need not store for every row.
+    bool normalizado = false;
 };
 
 // A layout bound to one sheet: every field's column resolved once, not per row.

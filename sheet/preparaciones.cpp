@@ -55,9 +55,7 @@ void normalizar_columna(Hoja& hoja, std::size_t columna, std::string& buffer) {
             hoja.copiar_celda(fila, columna, visto->second.fila);
             continue;
         }
-        buffer.clear();
-        agregar_texto_celda(buffer, v);
-        hoja.fijar_celda(fila, columna, ValorCelda::texto(normalizar_texto(buffer)));
+        hoja.fijar_celda(fila, columna, ValorCelda::texto(texto_normalizado(v, buffer)));
         if (visto == vistos.end() && vistos.size() < kValoresRecordados) vistos.emplace(payload, Visto{v.tipo(), fila});
     }
 }
@@ -175,6 +173,13 @@ std::optional<FechaHora> fecha_de_texto(std::string_view texto) {
         hora = *h;
     }
     return armar(anio, mes, dia, hora);
+}
+
+std::string_view texto_normalizado(const ValorCelda& valor, std::string& buffer) {
+    if (valor.es(ValorCelda::Tipo::texto)) return normalizar_texto(valor.como_texto());
+    buffer.clear();
+    agregar_texto_celda(buffer, valor);
+    return normalizar_texto(buffer);
 }
 
 void normalizar_columnas_texto(Hoja& hoja, const std::vector<std::string_view>& columnas_texto,

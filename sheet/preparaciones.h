@@ -1,12 +1,18 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "sheet/hoja.h"
 
 namespace kestravo {
+
+// The text a value of a listed column becomes in `normalizar_columnas_texto`: a piece of
+// the value's own text, or of `buffer`, which it overwrites. A register that renders this
+// straight from the value gets the same bytes without storing a text per row.
+std::string_view texto_normalizado(const ValorCelda& valor, std::string& buffer);
 
 // Normalises the listed columns to texts, in list order. A listed column the sheet lacks
 // is skipped when `solo_presentes`, otherwise a missing-column failure (the columns

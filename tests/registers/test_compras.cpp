@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "registers/hojas_de_registro.h"
 #include "sheet/fallo.h"
 #include "sheet/hoja_de_prueba.h"
+#include "sheet/preparaciones.h"
 
 namespace kestravo {
 namespace {
@@ -453,6 +455,43 @@ TEST(ComprasFilaATxt, FilaConBarraFallaConSuDescripcion) {
         EXPECT_STREQ(f.what(),
                      "Fila 3, columna 'RAZON SOCIAL': el texto contiene \"|\", que separa los "
                      "campos del registro.");
+    }
+}
+
+// ---- The text columns are normalised as the lines are rendered ----
+
+// Each of the six text columns gives the bytes it gave when the column was first turned
+// into normalised texts, stored, and then rendered as plain text.
+TEST(GenerarCompras, ColumnasDeTextoComoSiSeHubieranNormalizadoAntes) {
+    const std::vector<std::string> kColumnasTexto = {"TIPO CP",     "NUMERO CP",   "SERIE CP",
+                                                     "TIPO DOC.",   "NUMERO DOC.", "RAZON SOCIAL"};
+    const std::vector<ValorCelda> valores = {
+        real(5.0),          real(-0.0),         entero(20123456789),  real(12.5),
+        real(1e16),         real(std::nan("")), ValorCelda::booleano(true),
+        fecha(2024, 1, 5, 10, 30),              texto("10.00"),       texto("SERVICIOS 2.0"),
+        texto(" 12.0 "),    texto("F001 "),     texto("ACME S.A.C.\u00A0"), texto("5.0\n"),
+        texto("nan"),       texto("nan.0"),     texto(" nan"),        texto("00012345"),
+        ValorCelda::vacio(), texto("")};
+    std::vector<Celdas> filas;
+    for (const ValorCelda& v : valores) {
+        Celdas fila = fila_tipica();
+        for (const std::string& c : kColumnasTexto) fila = con(fila, {{c, v}});
+        filas.push_back(fila);
+    }
+    Hoja hoja = hoja_sellada(kPlantilla, filas);
+    AvisosGrabados avisos;
+    const std::optional<LineasTxt> lineas = generar_compras(hoja, avisos);
+    ASSERT_TRUE(lineas.has_value());
+
+    Hoja antes = hoja_sellada(kPlantilla, filas);
+    for (const char* c : {"FECHA EMISION", "FECHA VTO", "FECHA EMISION DETRACCION", "FECHA REF. CP"}) {
+        convertir_columna_fecha(antes, c);
+    }
+    normalizar_columnas_texto(antes, {kColumnasTexto.begin(), kColumnasTexto.end()}, false);
+    std::vector<Campo> como_texto(campos_compras().begin(), campos_compras().end());
+    for (Campo& campo : como_texto) campo.normalizado = false;
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        EXPECT_EQ(lineas->linea(i), linea_de_fila(como_texto, antes.fila(i))) << "valor " << i;
     }
 }
 
