@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <functional>
 #include <future>
@@ -30,6 +32,22 @@ std::vector<Ubicada> ubicar_todas(const Hoja& hoja, const Nombres& nombres) {
         if (const auto u = ubicar(hoja, nombre)) columnas.push_back(*u);
     }
     return columnas;
+}
+
+// Runs `trabajo(desde, hasta, mitad)` for the second half of `filas` rows on another
+// core and for the first half here (both here, one after the other, when no thread can
+// be started).
+template <class Trabajo>
+void en_dos_mitades(std::size_t filas, const Trabajo& trabajo) {
+    const std::size_t mitad = filas / 2;
+    std::future<void> otro_nucleo;
+    try {
+        otro_nucleo = std::async(std::launch::async, [&] { trabajo(mitad, filas, 1); });
+    } catch (const std::system_error&) {
+        trabajo(mitad, filas, 1);
+    }
+    trabajo(0, mitad, 0);
+    if (otro_nucleo.valid()) otro_nucleo.get();
 }
 
 }  // namespace
@@ -66,32 +84,35 @@ Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil, std::string_
     descuentos_total = ubicar_todas(hoja, c.descuentos_total);
     for (std::size_t i = 0; i < referencia.size(); ++i) referencia[i] = ubicar(hoja, c.referencia[i]);
 
-    // What the rules read of every row, worked out on both cores, half the rows each.
-    tipos_.resize(filas());
-    tipos_documento_.resize(filas());
+    // What the rules read of every row, worked out on both cores, half the rows each: the
+    // codes and dates first, then the voucher keys, which read the codes.
+    struct Mitad {
+        CodigosPorFila::Parte tipos;
+        CodigosPorFila::Parte documentos;
+        Huellas huellas;
+    };
+    std::array<Mitad, 2> mitades;
     emisiones_.resize(filas());
-    const auto preparar = [this](std::size_t desde, std::size_t hasta, Huellas& huellas) {
+    en_dos_mitades(filas(), [this, &mitades](std::size_t desde, std::size_t hasta, std::size_t m) {
         for (std::size_t f = desde; f < hasta; ++f) {
-            if (tipo_cp) tipos_[f] = codigo(celda(f, *tipo_cp), 2);
-            if (tipo_doc) tipos_documento_[f] = codigo(celda(f, *tipo_doc), 1);
+            mitades[m].tipos.agregar(tipo_cp ? codigo(celda(f, *tipo_cp), 2) : std::string());
+            mitades[m].documentos.agregar(tipo_doc ? codigo(celda(f, *tipo_doc), 1) : std::string());
             if (fecha_emision) emisiones_[f] = leer_fecha(celda(f, *fecha_emision));
         }
-        agregar_huellas(*this, desde, hasta, huellas);
-    };
-    const std::size_t mitad = filas() / 2;
-    Huellas huellas;
-    Huellas huellas_segunda;
-    std::future<void> otro_nucleo;
-    try {
-        otro_nucleo = std::async(std::launch::async, preparar, mitad, filas(),
-                                 std::ref(huellas_segunda));
-    } catch (const std::system_error&) {
-        preparar(mitad, filas(), huellas_segunda);
+    });
+    for (Mitad& m : mitades) {
+        tipos_.unir(std::move(m.tipos));
+        tipos_documento_.unir(std::move(m.documentos));
     }
-    preparar(0, mitad, huellas);
-    if (otro_nucleo.valid()) otro_nucleo.get();
-    huellas.insert(huellas.end(), huellas_segunda.begin(), huellas_segunda.end());
-    primera_ = primeras_apariciones(*this, std::move(huellas));
+    en_dos_mitades(filas(), [this, &mitades](std::size_t desde, std::size_t hasta, std::size_t m) {
+        agregar_huellas(*this, desde, hasta, mitades[m].huellas);
+        std::sort(mitades[m].huellas.begin(), mitades[m].huellas.end());
+    });
+    Huellas huellas(mitades[0].huellas.size() + mitades[1].huellas.size());
+    std::merge(mitades[0].huellas.begin(), mitades[0].huellas.end(), mitades[1].huellas.begin(),
+               mitades[1].huellas.end(), huellas.begin());
+    mitades = {};
+    primera_ = primeras_apariciones(*this, huellas);
 }
 
 std::optional<std::size_t> Contexto::repite_a(std::size_t fila) const {

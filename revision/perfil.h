@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "revision/codigos_por_fila.h"
 #include "revision/lectura.h"
 #include "revision/revision.h"
 #include "sheet/hoja.h"
@@ -124,8 +125,8 @@ public:
     double a_soles(std::size_t fila) const;
 
 private:
-    std::vector<std::string> tipos_;
-    std::vector<std::string> tipos_documento_;
+    CodigosPorFila tipos_;
+    CodigosPorFila tipos_documento_;
     std::vector<Fecha> emisiones_;
     std::vector<std::uint32_t> primera_;  // per row: the row it repeats, or itself
 };
@@ -153,9 +154,9 @@ private:
 
 // For the duplicate rule: the hashed voucher keys of rows [desde, hasta) (rows without a
 // type or a number have none), appended to `huellas` with their rows; then, from all of
-// them, the row each row repeats (its own index when none).
+// them sorted (by hash, then row), the row each row repeats (its own index when none).
 using Huellas = std::vector<std::pair<std::uint64_t, std::uint32_t>>;
 void agregar_huellas(const Contexto& c, std::size_t desde, std::size_t hasta, Huellas& huellas);
-std::vector<std::uint32_t> primeras_apariciones(const Contexto& c, Huellas huellas);
+std::vector<std::uint32_t> primeras_apariciones(const Contexto& c, const Huellas& ordenadas);
 
 }  // namespace kestravo

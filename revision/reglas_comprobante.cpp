@@ -55,12 +55,11 @@ void agregar_huellas(const Contexto& c, std::size_t desde, std::size_t hasta, Hu
     }
 }
 
-std::vector<std::uint32_t> primeras_apariciones(const Contexto& c, Huellas huellas) {
+std::vector<std::uint32_t> primeras_apariciones(const Contexto& c, const Huellas& huellas) {
     std::vector<std::uint32_t> primera(c.filas());
     for (std::size_t f = 0; f < c.filas(); ++f) primera[f] = static_cast<std::uint32_t>(f);
     // Hashes sorted with their rows, rather than a table of whole keys: a million rows
     // stay a few megabytes, and the rare equal hashes are told apart by their keys.
-    std::sort(huellas.begin(), huellas.end());
     std::string k;
     std::string otra;
     for (std::size_t i = 0; i < huellas.size();) {
