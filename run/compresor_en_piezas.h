@@ -27,12 +27,9 @@ public:
     // The whole content deflated, with its CRC and size.
     Comprimido terminar();
 
-    struct Pieza {
-        std::unique_ptr<char[]> datos;
-        std::size_t tamano = 0;
-    };
-
 private:
+    using Pieza = Comprimido::Pieza;
+
     void lanzar(bool ultima);
     void recoger_primera();
 

@@ -81,11 +81,11 @@ std::size_t encadenar(char* salida, std::size_t tamano, std::size_t original) {
     return n + sizeof kLargoBloqueVacio;
 }
 
-CompresorEnPiezas::Pieza deflactar(const std::string& entrada, bool ultima) {
+Comprimido::Pieza deflactar(const std::string& entrada, bool ultima) {
     const Compresor compresor = nuevo_compresor();
     const std::size_t cota = libdeflate_deflate_compress_bound(compresor.get(), entrada.size()) +
                              kCabeceraBloqueVacio + sizeof kLargoBloqueVacio;
-    CompresorEnPiezas::Pieza p;
+    Comprimido::Pieza p;
     // Never cleared: only the written bytes are touched.
     p.datos = std::make_unique_for_overwrite<char[]>(cota);
     p.tamano = libdeflate_deflate_compress(compresor.get(), entrada.data(), entrada.size(), p.datos.get(), cota);
@@ -144,18 +144,21 @@ void CompresorEnPiezas::recoger_primera() {
 Comprimido CompresorEnPiezas::terminar() {
     lanzar(true);
     Comprimido c;
-    for (const Pieza& p : hechas_) c.tamano += p.tamano;
-    c.datos = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(c.tamano, 1));
-    std::size_t en = 0;
     for (Pieza& p : hechas_) {
-        std::memcpy(c.datos.get() + en, p.datos.get(), p.tamano);
-        en += p.tamano;
-        p.datos.reset();
+        c.tamano += p.tamano;
+        c.piezas.push_back(std::move(p));
     }
     hechas_.clear();
     c.crc = crc_;
     c.tamano_original = tamano_original_;
     return c;
+}
+
+std::string Comprimido::unido() const {
+    std::string todo;
+    todo.reserve(tamano);
+    for (const Pieza& p : piezas) todo.append(p.datos.get(), p.tamano);
+    return todo;
 }
 
 Comprimido comprimir(std::string_view contenido, std::size_t tamano_pieza, std::size_t hilos) {

@@ -18,7 +18,8 @@ namespace {
 // without compressing again.
 struct Fuente {
     const Comprimido& comprimido;
-    std::size_t leido = 0;
+    std::size_t pieza = 0;  // where the next read starts
+    std::size_t en_pieza = 0;
     zip_error_t error{};
 };
 
@@ -26,11 +27,24 @@ zip_int64_t fuente_comprimida(void* estado, void* datos, zip_uint64_t largo, zip
     auto* f = static_cast<Fuente*>(estado);
     const Comprimido& c = f->comprimido;
     switch (cmd) {
-        case ZIP_SOURCE_OPEN: f->leido = 0; return 0;
+        case ZIP_SOURCE_OPEN:
+            f->pieza = 0;
+            f->en_pieza = 0;
+            return 0;
         case ZIP_SOURCE_READ: {
-            const std::size_t n = std::min<std::size_t>(largo, c.tamano - f->leido);
-            std::memcpy(datos, c.datos.get() + f->leido, n);
-            f->leido += n;
+            auto* destino = static_cast<char*>(datos);
+            std::size_t n = 0;
+            while (n < largo && f->pieza < c.piezas.size()) {
+                const Comprimido::Pieza& p = c.piezas[f->pieza];
+                const std::size_t toma = std::min<std::size_t>(largo - n, p.tamano - f->en_pieza);
+                std::memcpy(destino + n, p.datos.get() + f->en_pieza, toma);
+                n += toma;
+                f->en_pieza += toma;
+                if (f->en_pieza == p.tamano) {
+                    ++f->pieza;
+                    f->en_pieza = 0;
+                }
+            }
             return static_cast<zip_int64_t>(n);
         }
         case ZIP_SOURCE_CLOSE: return 0;

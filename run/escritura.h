@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestravo {
 
@@ -14,14 +15,22 @@ namespace kestravo {
 std::time_t escribir_txt(const std::string& ruta, std::string_view contenido);
 
 // Bytes compressed with raw Deflate at the compressor's default level, with the CRC and
-// size of the original, ready to be stored in an archive as they are.
+// size of the original, ready to be stored in an archive as they are. The stream stays in
+// the pieces it was deflated in: joined, they are the stream.
 struct Comprimido {
-    // Sized for the compressor's worst case and never cleared: only the first `tamano`
-    // bytes are written, and the pages beyond them are never touched.
-    std::unique_ptr<char[]> datos;
-    std::size_t tamano = 0;
+    struct Pieza {
+        // Sized for the compressor's worst case and never cleared: only the first `tamano`
+        // bytes are written, and the pages beyond them are never touched.
+        std::unique_ptr<char[]> datos;
+        std::size_t tamano = 0;
+    };
+    std::vector<Pieza> piezas;
+    std::size_t tamano = 0;  // of the whole stream
     std::uint32_t crc = 0;
     std::uint64_t tamano_original = 0;
+
+    // The whole stream in one buffer.
+    std::string unido() const;
 };
 
 // Pieces this long are deflated on `hilos` threads and chained into one stream; a shorter

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <ctime>
 #include <random>
 #include <string>
 
 #include "run/compresor_en_piezas.h"
 #include "run/escritura.h"
+#include "run/zip_leido.h"
+#include "support/temp_dir.h"
 
 namespace kestravo {
 namespace {
@@ -15,8 +18,10 @@ std::string inflar(const Comprimido& c) {
     z_stream z{};
     EXPECT_EQ(inflateInit2(&z, -MAX_WBITS), Z_OK);
     std::string salida(c.tamano_original + 1, '\0');
-    z.next_in = reinterpret_cast<unsigned char*>(c.datos.get());
-    z.avail_in = static_cast<uInt>(c.tamano);
+    std::string datos = c.unido();
+    EXPECT_EQ(datos.size(), c.tamano);
+    z.next_in = reinterpret_cast<unsigned char*>(datos.data());
+    z.avail_in = static_cast<uInt>(datos.size());
     z.next_out = reinterpret_cast<unsigned char*>(salida.data());
     z.avail_out = static_cast<uInt>(salida.size());
     EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
@@ -78,7 +83,7 @@ TEST(Comprimir, ElFlujoNoDependeDeLosHilos) {
     const Comprimido uno = comprimir(lineas, 100000, 1);
     const Comprimido tres = comprimir(lineas, 100000, 3);
     ASSERT_EQ(uno.tamano, tres.tamano);
-    EXPECT_EQ(std::string_view(uno.datos.get(), uno.tamano), std::string_view(tres.datos.get(), tres.tamano));
+    EXPECT_TRUE(uno.unido() == tres.unido());
     EXPECT_TRUE(inflar(uno) == lineas);
 }
 
@@ -96,8 +101,7 @@ TEST(Comprimir, PorPartesDaElMismoFlujoQueDeUnaVez) {
         const Comprimido por_partes = compresor.terminar();
         EXPECT_EQ(por_partes.crc, de_una_vez.crc);
         EXPECT_EQ(por_partes.tamano_original, lineas.size());
-        EXPECT_EQ(std::string_view(por_partes.datos.get(), por_partes.tamano),
-                  std::string_view(de_una_vez.datos.get(), de_una_vez.tamano));
+        EXPECT_TRUE(por_partes.unido() == de_una_vez.unido());
     }
 }
 
@@ -106,6 +110,22 @@ TEST(Comprimir, EnPiezasComprimeCasiComoDeUnaVez) {
     const Comprimido entero = comprimir(lineas, lineas.size(), 1);
     const Comprimido en_piezas = comprimir(lineas, lineas.size() / 4, 2);
     EXPECT_LT(en_piezas.tamano, entero.tamano + entero.tamano / 50);
+}
+
+// The archive takes the stream as it stays, in its pieces.
+TEST(EscribirZip, GuardaElFlujoDeTodasLasPiezas) {
+    const std::string lineas = lineas_de_registro(20000);
+    const Comprimido c = comprimir(lineas, 65536, 2);
+    ASSERT_GT(c.piezas.size(), 10u);
+    test::TempDir dir;
+    const auto ruta = dir.file("registro.zip");
+
+    escribir_zip(ruta.string(), "REGISTRO.TXT", c, std::time(nullptr));
+
+    const test::ZipLeido zip = test::leer_zip(ruta);
+    ASSERT_EQ(zip.entradas.size(), 1u);
+    EXPECT_EQ(zip.entradas[0].nombre, "REGISTRO.TXT");
+    EXPECT_TRUE(zip.entradas[0].contenido == lineas);
 }
 
 }  // namespace
