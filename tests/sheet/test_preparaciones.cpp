@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRecorte{"SoloBlancos", " \t\r\n", ""},
         CasoRecorte{"SoloEspaciosDuros", "\u00A0\u00A0", ""},
         CasoRecorte{"InteriorIntacto", " a  b ", "a  b"},
+        CasoRecorte{"VisiblesEnLosExtremos", "!a \t b\x7F", "!a \t b\x7F"},
         CasoRecorte{"EspacioDuroFinal", "ACME S.A.C.\u00A0", "ACME S.A.C."},
         CasoRecorte{"IdeograficoYParrafo", "\u3000F001\u2029", "F001"},
         CasoRecorte{"SeparadoresDeInformacion", "\x1C\x1FX\x1F", "X"},
