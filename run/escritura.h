@@ -9,11 +9,6 @@
 
 namespace kestravo {
 
-// Writes `contenido` as the file at `ruta`, creating or replacing it, and returns the
-// file's modification time. Failures are Fallo: archivo_no_encontrado when the folder
-// does not exist, error_lectura otherwise, with the system's reason.
-std::time_t escribir_txt(const std::string& ruta, std::string_view contenido);
-
 // Bytes compressed with raw Deflate at the compressor's default level, with the CRC and
 // size of the original, ready to be stored in an archive as they are. The stream stays in
 // the pieces it was deflated in: joined, they are the stream.

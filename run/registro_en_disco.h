@@ -32,7 +32,8 @@ public:
         Comprimido comprimido;
     };
     // Every line is in: puts the TXT in its place and gives it deflated. Failures are
-    // Fallo, as escribir_txt's.
+    // Fallo: archivo_no_encontrado when the folder does not exist, error_lectura otherwise,
+    // with the system's reason.
     Terminado terminar();
 
 private:
