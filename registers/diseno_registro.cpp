@@ -35,6 +35,13 @@ void renderizar(std::string& d, const Campo& campo, const ValorCelda& v, const F
     }
 }
 
+// Amounts, codes, whole numbers and dates render to digits, signs, points and slashes:
+// only a field that carries text can hold a character that breaks the register.
+bool puede_romper(Render render) {
+    return render != Render::monto && render != Render::codigo && render != Render::entero &&
+           render != Render::fecha;
+}
+
 [[noreturn]] void rechazar(std::size_t fila, std::string_view columna, char c) {
     std::string motivo = c == '|' ? "el texto contiene \"|\", que separa los campos del registro."
                                   : "el texto contiene un salto de línea, que partiría el "
@@ -70,6 +77,7 @@ void DisenoCompilado::agregar_linea(std::size_t fila, LineasTxt& lineas) const {
         ValorCelda v = columnas_[i] ? hoja_.celda(fila, *columnas_[i]) : campo.defecto;
         if (campo.normalizado) v = ValorCelda::texto(texto_normalizado(v, normalizado));
         renderizar(d, campo, v, Fila(hoja_, fila));
+        if (!puede_romper(campo.render)) continue;
         const auto malo = std::find_if(d.begin() + static_cast<std::ptrdiff_t>(inicio), d.end(),
                                        [](char c) { return c == '|' || c == '\n' || c == '\r'; });
         if (malo != d.end()) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "run/escritura.h"
 
@@ -38,8 +39,15 @@ private:
     std::string pendiente_;
     std::uint32_t crc_ = 0;
     std::uint64_t tamano_original_ = 0;
-    std::deque<std::future<Pieza>> lanzadas_;
+    // A piece deflated, and the bytes it was deflated from, whose memory the next piece's
+    // bytes take over: fresh memory costs a page fault per page in some virtual machines.
+    struct Hecha {
+        Pieza pieza;
+        std::string entrada;
+    };
+    std::deque<std::future<Hecha>> lanzadas_;
     std::deque<Pieza> hechas_;
+    std::vector<std::string> libres_;
 };
 
 }  // namespace kestravo

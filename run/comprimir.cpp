@@ -118,27 +118,38 @@ void CompresorEnPiezas::agregar(std::string_view datos) {
 }
 
 void CompresorEnPiezas::lanzar(bool ultima) {
-    auto entrada = std::make_shared<std::string>(std::move(pendiente_));
+    std::string entrada = std::move(pendiente_);
     pendiente_ = std::string();
     if (ultima) {
         while (!lanzadas_.empty()) recoger_primera();
-        hechas_.push_back(deflactar(*entrada, true));
+        hechas_.push_back(deflactar(entrada, true));
         return;
     }
-    pendiente_.reserve(tamano_pieza_);
     while (lanzadas_.size() >= en_vuelo_) recoger_primera();
+    if (!libres_.empty()) {
+        pendiente_ = std::move(libres_.back());
+        libres_.pop_back();
+        pendiente_.clear();
+    } else {
+        pendiente_.reserve(tamano_pieza_);
+    }
+    auto tarea = std::make_shared<std::string>(std::move(entrada));
     try {
-        lanzadas_.push_back(std::async(std::launch::async, [entrada] { return deflactar(*entrada, false); }));
+        lanzadas_.push_back(std::async(std::launch::async, [tarea] {
+            Pieza pieza = deflactar(*tarea, false);
+            return Hecha{std::move(pieza), std::move(*tarea)};
+        }));
     } catch (const std::system_error&) {
         while (!lanzadas_.empty()) recoger_primera();
-        hechas_.push_back(deflactar(*entrada, false));  // no thread: here, in order
+        hechas_.push_back(deflactar(*tarea, false));  // no thread: here, in order
     }
 }
 
 void CompresorEnPiezas::recoger_primera() {
-    Pieza p = lanzadas_.front().get();
+    Hecha hecha = lanzadas_.front().get();
     lanzadas_.pop_front();
-    hechas_.push_back(std::move(p));
+    hechas_.push_back(std::move(hecha.pieza));
+    libres_.push_back(std::move(hecha.entrada));
 }
 
 Comprimido CompresorEnPiezas::terminar() {
