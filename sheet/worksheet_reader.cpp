@@ -382,7 +382,7 @@ public:
           feed_(reader),
           piece_size_(std::max<std::size_t>(options.chunk_size, 1)),
           run_size_(options.row_run_size),
-          in_flight_(std::max(2u, std::thread::hardware_concurrency()) + 2),
+          in_flight_(2 * std::max(2u, std::thread::hardware_concurrency()) + 4),
           helpers_(std::max(2u, std::thread::hardware_concurrency())) {
         current_ = spare();
     }
@@ -487,6 +487,8 @@ private:
     PartFeed<FastXmlTokenizer> feed_;
     const std::size_t piece_size_;
     const std::size_t run_size_;
+    // Runs queued before this thread waits for the oldest: enough that a helper slowed by
+    // the other threads does not leave a core idle.
     const std::size_t in_flight_;
     RowRun current_;
     std::size_t searched_ = 0;  // bytes of current_ known to end no row
