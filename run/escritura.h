@@ -29,8 +29,9 @@ struct Comprimido {
 };
 
 // Pieces this long are deflated on `hilos` threads and chained into one stream; a shorter
-// content is one piece.
-inline constexpr std::size_t kPiezaDeflate = 4 << 20;
+// content is one piece. The last piece is deflated once the content has ended, on one core:
+// a short piece keeps that tail short.
+inline constexpr std::size_t kPiezaDeflate = 1 << 20;
 
 Comprimido comprimir(std::string_view contenido, std::size_t tamano_pieza, std::size_t hilos);
 
