@@ -97,10 +97,4 @@ bool generar_compras(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino) {
     return hecho;
 }
 
-std::optional<LineasTxt> generar_compras(Hoja& hoja, Avisos& avisos) {
-    LineasTxt lineas;
-    if (!generar_compras(hoja, avisos, lineas)) return std::nullopt;
-    return lineas;
-}
-
 }  // namespace kestravo

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -174,13 +175,6 @@ bool construir_lineas(const Hoja& hoja, const EtapaDeFilas& etapa, Avisos& aviso
     Bloques bloques(*diseno, destino, en_muestra, filas, por_bloque, por_linea);
     if (!bloques.construir()) return fallo_en(bloques.fila_fallida, bloques.fallo);
     return true;
-}
-
-std::optional<LineasTxt> construir_lineas(const Hoja& hoja, const EtapaDeFilas& etapa,
-                                          Avisos& avisos) {
-    LineasTxt lineas;
-    if (!construir_lineas(hoja, etapa, avisos, lineas)) return std::nullopt;
-    return lineas;
 }
 
 }  // namespace kestravo

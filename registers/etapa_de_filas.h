@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,9 +28,5 @@ struct EtapaDeFilas {
 // What `destino` throws reaches the caller.
 bool construir_lineas(const Hoja& hoja, const EtapaDeFilas& etapa, Avisos& avisos,
                       DestinoDeLineas& destino);
-
-// The same, kept in memory: no result when a row fails.
-std::optional<LineasTxt> construir_lineas(const Hoja& hoja, const EtapaDeFilas& etapa,
-                                          Avisos& avisos);
 
 }  // namespace kestravo

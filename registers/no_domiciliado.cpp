@@ -94,10 +94,4 @@ bool generar_no_domiciliado(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino
     return construir_lineas(hoja, etapa, avisos, destino);
 }
 
-std::optional<LineasTxt> generar_no_domiciliado(Hoja& hoja, Avisos& avisos) {
-    LineasTxt lineas;
-    if (!generar_no_domiciliado(hoja, avisos, lineas)) return std::nullopt;
-    return lineas;
-}
-
 }  // namespace kestravo

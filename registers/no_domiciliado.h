@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,8 +20,6 @@ std::span<const Campo> campos_no_domiciliado();
 // reported through `avisos` and the result is false (the lines before it may have reached
 // `destino`).
 bool generar_no_domiciliado(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino);
-// The same, the lines kept in memory: no result when a row fails.
-std::optional<LineasTxt> generar_no_domiciliado(Hoja& hoja, Avisos& avisos);
 
 // The record line of one row of a prepared sheet, without line end.
 std::string no_domiciliado_fila_a_txt(const Fila& row);

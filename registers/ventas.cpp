@@ -154,10 +154,4 @@ bool generar_ventas(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino) {
     return construir_lineas(hoja, etapa, avisos, destino);
 }
 
-std::optional<LineasTxt> generar_ventas(Hoja& hoja, Avisos& avisos) {
-    LineasTxt lineas;
-    if (!generar_ventas(hoja, avisos, lineas)) return std::nullopt;
-    return lineas;
-}
-
 }  // namespace kestravo

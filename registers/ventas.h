@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,8 +26,6 @@ inline constexpr std::array<std::string_view, 4> kColumnasCalculadas = {
 // unchanged (a Fallo); a row that cannot be built is reported through `avisos` and the
 // result is false (the lines before it may have reached `destino`).
 bool generar_ventas(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino);
-// The same, the lines kept in memory: no result when a row fails.
-std::optional<LineasTxt> generar_ventas(Hoja& hoja, Avisos& avisos);
 
 // The four computed amounts of one prepared row, in the order of kColumnasCalculadas: 0.0
 // each for a credit note ("TIPO CP" the text "07") whose reference date falls in another

@@ -11,6 +11,7 @@
 #include "registers/diseno_registro.h"
 #include "registers/encabezados_de_plantilla.h"
 #include "registers/hojas_de_registro.h"
+#include "registers/lineas_en_memoria.h"
 #include "sheet/fallo.h"
 #include "sheet/hoja_de_prueba.h"
 #include "sheet/preparaciones.h"
@@ -22,6 +23,7 @@ using test::Aviso;
 using test::AvisosGrabados;
 using test::Celdas;
 using test::con;
+using test::en_memoria;
 using test::entero;
 using test::fecha;
 using test::real;
@@ -77,7 +79,7 @@ TEST_P(LineaDeCompra, UnaLineaPorFila) {
     Hoja hoja = hoja_sellada(*c.columnas, {c.celdas}, c.razon_social);
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_compras(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_compras, hoja, avisos);
 
     ASSERT_TRUE(lineas.has_value());
     ASSERT_EQ(lineas->cantidad(), 1u);
@@ -222,7 +224,7 @@ TEST_P(MonedaYTipoCambio, Campos26y27) {
                              {celdas});
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_compras(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_compras, hoja, avisos);
 
     ASSERT_TRUE(lineas.has_value());
     EXPECT_EQ(lineas->contenido(), std::string(c.linea) + "\r\n");
@@ -275,7 +277,7 @@ TEST(GenerarCompras, SinTipoCambioCadaLineaEnSolesYEnOrden) {
                              {fila_tipica(), {}, con(fila_tipica(), {{"NUMERO CP", entero(124)}})});
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_compras(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_compras, hoja, avisos);
 
     ASSERT_TRUE(lineas.has_value());
     EXPECT_EQ(lineas->contenido(),
@@ -294,7 +296,7 @@ TEST(GenerarCompras, SoloEncabezadoDaListaVaciaYExito) {
     Hoja hoja = hoja_sellada(kPlantilla, {});
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_compras(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_compras, hoja, avisos);
 
     ASSERT_TRUE(lineas.has_value());
     EXPECT_EQ(lineas->cantidad(), 0u);
@@ -305,7 +307,7 @@ TEST(GenerarCompras, SoloEncabezadoDaListaVaciaYExito) {
 TEST(ComprasFilaATxt, LineaSinFinDeLineaDeUnaHojaPreparada) {
     Hoja hoja = hoja_sellada(kPlantilla, {{}, fila_tipica()});
     AvisosGrabados avisos;
-    ASSERT_TRUE(generar_compras(hoja, avisos).has_value());
+    ASSERT_TRUE(en_memoria(generar_compras, hoja, avisos).has_value());
 
     EXPECT_EQ(compras_fila_a_txt(hoja.fila(1)),
               "20123456789|MI EMPRESA S.A.C.|202603||05/03/2026||01|F001||123||6|20987654321|"
@@ -329,7 +331,7 @@ TEST_P(ColumnaRequeridaFaltante, FallaSinMostrarNada) {
     AvisosGrabados avisos;
 
     try {
-        generar_compras(hoja, avisos);
+        en_memoria(generar_compras, hoja, avisos);
         FAIL() << "se esperaba la falta de " << c.descripcion;
     } catch (const Fallo& f) {
         EXPECT_EQ(f.tipo(), TipoFallo::columna_faltante);
@@ -375,7 +377,7 @@ TEST_P(FilaRechazada, CajaDeErrorDeDatosYNingunaLinea) {
                              c.razon_social);
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_compras(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_compras, hoja, avisos);
 
     EXPECT_FALSE(lineas.has_value());
     const std::string e = c.descripcion;
@@ -445,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ComprasFilaATxt, FilaConBarraFallaConSuDescripcion) {
     Hoja hoja = hoja_sellada(kPlantilla, {fila_tipica(), {{"RAZON SOCIAL", texto("A|B")}}});
     AvisosGrabados avisos;
-    ASSERT_FALSE(generar_compras(hoja, avisos).has_value());
+    ASSERT_FALSE(en_memoria(generar_compras, hoja, avisos).has_value());
 
     EXPECT_NO_THROW(compras_fila_a_txt(hoja.fila(0)));
     try {
@@ -480,7 +482,7 @@ TEST(GenerarCompras, ColumnasDeTextoComoSiSeHubieranNormalizadoAntes) {
     }
     Hoja hoja = hoja_sellada(kPlantilla, filas);
     AvisosGrabados avisos;
-    const std::optional<LineasTxt> lineas = generar_compras(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_compras, hoja, avisos);
     ASSERT_TRUE(lineas.has_value());
 
     Hoja antes = hoja_sellada(kPlantilla, filas);
@@ -519,7 +521,7 @@ TEST_P(MuchasFilas, PrimeraFilaQueFallaEnOrdenDeHoja) {
     Hoja hoja = hoja_sellada(kPlantilla, filas);
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_compras(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_compras, hoja, avisos);
 
     if (GetParam().reportada == 0) {
         ASSERT_TRUE(lineas.has_value());

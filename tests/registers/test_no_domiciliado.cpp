@@ -14,6 +14,7 @@
 #include "registers/diseno_registro.h"
 #include "registers/encabezados_de_plantilla.h"
 #include "registers/hojas_de_registro.h"
+#include "registers/lineas_en_memoria.h"
 #include "run/procesar.h"
 #include "sheet/fallo.h"
 #include "sheet/hoja_de_prueba.h"
@@ -30,6 +31,7 @@ using test::AvisosGrabados;
 using test::Cell;
 using test::Celdas;
 using test::con;
+using test::en_memoria;
 using test::entero;
 using test::entradas_zip;
 using test::fecha;
@@ -110,7 +112,7 @@ TEST_P(LineaNoDomiciliada, UnaLineaPorFila) {
     Hoja hoja = hoja_sellada(*c.columnas, {c.celdas}, c.razon_social);
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_no_domiciliado(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_no_domiciliado, hoja, avisos);
 
     ASSERT_TRUE(lineas.has_value());
     ASSERT_EQ(lineas->cantidad(), 1u);
@@ -237,7 +239,7 @@ TEST_P(CambioNoDomiciliado, Campos15y16) {
                              {celdas});
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_no_domiciliado(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_no_domiciliado, hoja, avisos);
 
     ASSERT_TRUE(lineas.has_value());
     EXPECT_EQ(lineas->contenido(), std::string(c.linea) + "\r\n");
@@ -277,7 +279,7 @@ TEST(GenerarNoDomiciliado, CadaLineaCon45CamposYOnceBarrasFinales) {
                                                               {"NUMERO CP", entero(4513)}})});
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_no_domiciliado(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_no_domiciliado, hoja, avisos);
 
     ASSERT_TRUE(lineas.has_value());
     EXPECT_EQ(lineas->contenido(),
@@ -304,7 +306,7 @@ TEST(GenerarNoDomiciliado, SoloEncabezadosDaListaVaciaSinAvisos) {
     Hoja hoja = hoja_sellada(kPlantilla, {});
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_no_domiciliado(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_no_domiciliado, hoja, avisos);
 
     ASSERT_TRUE(lineas.has_value());
     EXPECT_EQ(lineas->cantidad(), 0u);
@@ -315,7 +317,7 @@ TEST(GenerarNoDomiciliado, SoloEncabezadosDaListaVaciaSinAvisos) {
 TEST(NoDomiciliadoFilaATxt, LineaSinFinDeLineaDeUnaHojaPreparada) {
     Hoja hoja = hoja_sellada(kPlantilla, {{}, fila_tipica()});
     AvisosGrabados avisos;
-    ASSERT_TRUE(generar_no_domiciliado(hoja, avisos).has_value());
+    ASSERT_TRUE(en_memoria(generar_no_domiciliado, hoja, avisos).has_value());
 
     EXPECT_EQ(no_domiciliado_fila_a_txt(hoja.fila(1)), kLineaTipica);
 }
@@ -336,7 +338,7 @@ TEST_P(FechaDeEmisionFaltante, FallaSinMostrarNada) {
     AvisosGrabados avisos;
 
     try {
-        generar_no_domiciliado(hoja, avisos);
+        en_memoria(generar_no_domiciliado, hoja, avisos);
         FAIL() << "se esperaba la falta de 'FECHA DE EMISION'";
     } catch (const Fallo& f) {
         EXPECT_EQ(f.tipo(), TipoFallo::columna_faltante);
@@ -367,7 +369,7 @@ TEST_P(FilaNoDomiciliadaRechazada, CajaErrorNoDomiciliadosYNingunaLinea) {
     Hoja hoja = hoja_sellada(kPlantilla, {fila_tipica(), con(fila_tipica(), c.segunda_fila)});
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_no_domiciliado(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_no_domiciliado, hoja, avisos);
 
     EXPECT_FALSE(lineas.has_value());
     EXPECT_EQ(avisos.llamadas,

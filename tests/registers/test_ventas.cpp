@@ -13,6 +13,7 @@
 #include "registers/diseno_registro.h"
 #include "registers/encabezados_de_plantilla.h"
 #include "registers/hojas_de_registro.h"
+#include "registers/lineas_en_memoria.h"
 #include "run/procesar.h"
 #include "sheet/fallo.h"
 #include "sheet/hoja_de_prueba.h"
@@ -29,6 +30,7 @@ using test::AvisosGrabados;
 using test::Cell;
 using test::Celdas;
 using test::con;
+using test::en_memoria;
 using test::entero;
 using test::fecha;
 using test::leer_archivo;
@@ -129,7 +131,7 @@ TEST_P(LineaDeVenta, UnaLineaPorFila) {
     Hoja hoja = hoja_sellada(*c.columnas, {c.celdas}, c.razon_social);
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_ventas(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_ventas, hoja, avisos);
 
     ASSERT_TRUE(lineas.has_value());
     ASSERT_EQ(lineas->cantidad(), 1u);
@@ -298,7 +300,7 @@ TEST_P(NotaDeCredito, MontosCalculados) {
     Hoja hoja = hoja_sellada(kPlantilla, {con(nota_de_credito(), c.cambios)});
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_ventas(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_ventas, hoja, avisos);
 
     ASSERT_TRUE(lineas.has_value());
     EXPECT_EQ(lineas->contenido(), std::string(c.linea) + "\r\n");
@@ -451,7 +453,7 @@ TEST_P(MonedaDeVenta, Campos27y28) {
     Hoja hoja = hoja_sellada(sin(kPlantilla, quitar), {celdas});
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_ventas(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_ventas, hoja, avisos);
 
     ASSERT_TRUE(lineas.has_value());
     EXPECT_EQ(lineas->contenido(), std::string(c.linea) + "\r\n");
@@ -509,7 +511,7 @@ TEST(GenerarVentas, UnaLineaPorFilaEnOrdenConFilaVaciaEnMedio) {
                                               {{"FECHA REF CP", fecha(2024, 2, 28)}})});
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_ventas(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_ventas, hoja, avisos);
 
     ASSERT_TRUE(lineas.has_value());
     EXPECT_EQ(lineas->contenido(),
@@ -534,7 +536,7 @@ TEST(GenerarVentas, SinMontosCuandoTodasSonNotasDeOtroMes) {
                    con(nota_de_credito(), {{"FECHA REF CP", texto("")}})});
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_ventas(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_ventas, hoja, avisos);
 
     ASSERT_TRUE(lineas.has_value());
     EXPECT_EQ(lineas->contenido(),
@@ -550,7 +552,7 @@ TEST(GenerarVentas, ColumnasCalculadasSeAgreganAlFinalEnOrden) {
     Hoja hoja = hoja_sellada(kPlantilla, {fila_tipica()});
     AvisosGrabados avisos;
 
-    ASSERT_TRUE(generar_ventas(hoja, avisos).has_value());
+    ASSERT_TRUE(en_memoria(generar_ventas, hoja, avisos).has_value());
 
     const std::vector<std::string> columnas = hoja.columnas();
     ASSERT_EQ(columnas.size(), 34u);
@@ -576,7 +578,7 @@ TEST(GenerarVentas, ColumnaCalculadaDeLaHojaSeReemplaza) {
                                            {"BASE IMP GRAV CALCULADA", texto("999")}})});
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_ventas(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_ventas, hoja, avisos);
 
     ASSERT_TRUE(lineas.has_value());
     EXPECT_EQ(lineas->contenido(),
@@ -596,7 +598,7 @@ TEST(GenerarVentas, ColumnaCalculadaDeLaHojaSeReemplaza) {
 TEST(VentasFilaATxt, LineaSinFinDeLineaDeUnaHojaAjustada) {
     Hoja hoja = hoja_sellada(kPlantilla, {{}, fila_tipica()});
     AvisosGrabados avisos;
-    ASSERT_TRUE(generar_ventas(hoja, avisos).has_value());
+    ASSERT_TRUE(en_memoria(generar_ventas, hoja, avisos).has_value());
 
     EXPECT_EQ(ventas_fila_a_txt(hoja.fila(1)),
               "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01|F001|123||6|20987654321|"
@@ -624,7 +626,7 @@ TEST_P(FalloDeVentas, SeLanzaSinMostrarNada) {
     AvisosGrabados avisos;
 
     try {
-        generar_ventas(hoja, avisos);
+        en_memoria(generar_ventas, hoja, avisos);
         FAIL() << "se esperaba el fallo " << c.descripcion;
     } catch (const Fallo& f) {
         EXPECT_EQ(f.tipo(), c.tipo);
@@ -690,7 +692,7 @@ TEST_P(FilaDeVentaRechazada, CajaErrorEnVentasYNingunaLinea) {
                              c.razon_social);
     AvisosGrabados avisos;
 
-    const std::optional<LineasTxt> lineas = generar_ventas(hoja, avisos);
+    const std::optional<LineasTxt> lineas = en_memoria(generar_ventas, hoja, avisos);
 
     EXPECT_FALSE(lineas.has_value());
     const std::string caja = std::string("Error procesando fila: ") + c.descripcion;
