@@ -1,10 +1,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <functional>
-#include <future>
-#include <system_error>
 
+#include "revision/en_dos_mitades.h"
 #include "revision/perfil.h"
 
 namespace kestravo {
@@ -32,22 +30,6 @@ std::vector<Ubicada> ubicar_todas(const Hoja& hoja, const Nombres& nombres) {
         if (const auto u = ubicar(hoja, nombre)) columnas.push_back(*u);
     }
     return columnas;
-}
-
-// Runs `trabajo(desde, hasta, mitad)` for the second half of `filas` rows on another
-// core and for the first half here (both here, one after the other, when no thread can
-// be started).
-template <class Trabajo>
-void en_dos_mitades(std::size_t filas, const Trabajo& trabajo) {
-    const std::size_t mitad = filas / 2;
-    std::future<void> otro_nucleo;
-    try {
-        otro_nucleo = std::async(std::launch::async, [&] { trabajo(mitad, filas, 1); });
-    } catch (const std::system_error&) {
-        trabajo(mitad, filas, 1);
-    }
-    trabajo(0, mitad, 0);
-    if (otro_nucleo.valid()) otro_nucleo.get();
 }
 
 }  // namespace

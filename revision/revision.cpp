@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <future>
 #include <map>
 #include <span>
-#include <system_error>
 
+#include "revision/en_dos_mitades.h"
 #include "revision/perfil.h"
 
 namespace kestravo {
@@ -95,24 +94,19 @@ Revision revisar(const Hoja& hoja, const PerfilRevision& perfil, std::string_vie
         }
     }
     // The rules only read the sheet: the other core takes the second half of the rows and
-    // the totals, and the halves are joined in order.
-    const std::size_t mitad = contexto.filas() / 2;
+    // the totals, and the halves are joined in order. The first half's list takes the
+    // second's at the end: room for both.
+    revision.observaciones.reserve(revision.observaciones.size() + 2 * contexto.filas());
     std::vector<Observacion> segunda;
     TextosDeRevision textos_segunda;
-    const auto segunda_mitad = [&] {
-        revisar_filas(contexto, perfil.reglas, mitad, contexto.filas(), segunda, textos_segunda);
+    en_dos_mitades(contexto.filas(), [&](std::size_t desde, std::size_t hasta, std::size_t mitad) {
+        if (mitad == 0) {
+            revisar_filas(contexto, perfil.reglas, desde, hasta, revision.observaciones, revision.textos);
+            return;
+        }
+        revisar_filas(contexto, perfil.reglas, desde, hasta, segunda, textos_segunda);
         revision.resumen = resumir(contexto);
-    };
-    std::future<void> otro_nucleo;
-    try {
-        otro_nucleo = std::async(std::launch::async, segunda_mitad);
-    } catch (const std::system_error&) {
-        segunda_mitad();  // no second thread: all of it here
-    }
-    // The first half's list takes the second's at the end: room for both.
-    revision.observaciones.reserve(revision.observaciones.size() + 2 * contexto.filas());
-    revisar_filas(contexto, perfil.reglas, 0, mitad, revision.observaciones, revision.textos);
-    if (otro_nucleo.valid()) otro_nucleo.get();
+    });
 
     revision.observaciones.insert(revision.observaciones.end(), segunda.begin(), segunda.end());
     std::vector<Observacion>().swap(segunda);
