@@ -1,6 +1,5 @@
 #pragma once
 
-
 namespace kestravo::plataforma {
 
 // Hands the whole pages of memory freed so far back to the system. Memory freed between

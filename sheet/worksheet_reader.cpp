@@ -9,7 +9,6 @@
 #include <future>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -382,8 +381,8 @@ public:
           feed_(reader),
           piece_size_(std::max<std::size_t>(options.chunk_size, 1)),
           run_size_(options.row_run_size),
-          in_flight_(2 * std::max(2u, std::thread::hardware_concurrency()) + 4),
-          helpers_(std::max(2u, std::thread::hardware_concurrency())) {
+          in_flight_(2 * helper_count() + 4),
+          helpers_(helper_count()) {
         current_ = spare();
     }
 
@@ -407,6 +406,8 @@ public:
     }
 
 private:
+    static unsigned helper_count() { return std::max(2u, std::thread::hardware_concurrency()); }
+
     // A run of rows read on a helper thread has at most this many bytes; the bounds on
     // quiet bytes and on tags are for longer stretches, so no run can meet them by itself.
     static constexpr std::size_t kLongestRun = 8 << 20;
