@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "run/escritura.h"
+#include "sheet/helper_threads.h"
 
 namespace kestravo {
 
@@ -48,6 +49,7 @@ private:
     std::deque<std::future<Hecha>> lanzadas_;
     std::deque<Pieza> hechas_;
     std::vector<std::string> libres_;
+    HelperThreads hilos_;  // last: the pieces under way are waited for before the rest goes
 };
 
 }  // namespace kestravo

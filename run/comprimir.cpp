@@ -5,8 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "run/compresor_en_piezas.h"
@@ -97,11 +95,13 @@ Comprimido::Pieza deflactar(const std::string& entrada, bool ultima) {
 }  // namespace
 
 CompresorEnPiezas::CompresorEnPiezas(std::size_t tamano_pieza, std::size_t hilos)
-    : tamano_pieza_(std::max<std::size_t>(tamano_pieza, 1)), en_vuelo_(std::max<std::size_t>(hilos, 1)) {
+    : tamano_pieza_(std::max<std::size_t>(tamano_pieza, 1)),
+      en_vuelo_(std::max<std::size_t>(hilos, 1)),
+      hilos_(static_cast<unsigned>(en_vuelo_)) {
     pendiente_.reserve(tamano_pieza_);
 }
 
-// Pieces still being deflated own their bytes; their futures wait for them as they go.
+// Pieces still being deflated own their bytes; the helper threads finish them as they go.
 CompresorEnPiezas::~CompresorEnPiezas() = default;
 
 void CompresorEnPiezas::agregar(std::string_view datos) {
@@ -133,16 +133,14 @@ void CompresorEnPiezas::lanzar(bool ultima) {
     } else {
         pendiente_.reserve(tamano_pieza_);
     }
-    auto tarea = std::make_shared<std::string>(std::move(entrada));
-    try {
-        lanzadas_.push_back(std::async(std::launch::async, [tarea] {
-            Pieza pieza = deflactar(*tarea, false);
-            return Hecha{std::move(pieza), std::move(*tarea)};
-        }));
-    } catch (const std::system_error&) {
-        while (!lanzadas_.empty()) recoger_primera();
-        hechas_.push_back(deflactar(*tarea, false));  // no thread: here, in order
+    if (!hilos_.start()) {
+        hechas_.push_back(deflactar(entrada, false));  // no thread: here, in order
+        return;
     }
+    lanzadas_.push_back(hilos_.submit([entrada = std::move(entrada)]() mutable {
+        Pieza pieza = deflactar(entrada, false);
+        return Hecha{std::move(pieza), std::move(entrada)};
+    }));
 }
 
 void CompresorEnPiezas::recoger_primera() {
