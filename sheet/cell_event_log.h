@@ -72,7 +72,7 @@ public:
     }
 
     // Puts every event into `grid`, in order.
-    void replay(GridBuilder& grid, const TextStore& store) const;
+    void replay(GridBuilder& grid) const;
 
 private:
     enum class Kind : std::uint8_t { row_started, row_ended, widen, blank, missing, error, value, shared_text, new_text, content };

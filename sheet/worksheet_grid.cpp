@@ -69,21 +69,12 @@ void GridBuilder::error(std::size_t column, std::string_view text) {
     blank(column);
 }
 
-void GridBuilder::shared_text(std::size_t column, TextStore::Id id) {
-    if (ctx_.count_only) {
-        row_has_content_ = true;
-        return;
-    }
-    store(column, ValorCelda::texto(ctx_.store.texto(id)), id);
-}
-
 void GridBuilder::new_text(std::size_t column, std::string_view text) {
     if (ctx_.count_only) {
         row_has_content_ = true;
         return;
     }
-    const TextStore::Id id = ctx_.store.agregar(text);
-    store(column, ValorCelda::texto(ctx_.store.texto(id)), id);
+    store(column, ValorCelda::Tipo::texto, ctx_.store.agregar(text));
 }
 
 HeaderCell& GridBuilder::header_cell(std::size_t column) {
@@ -91,25 +82,24 @@ HeaderCell& GridBuilder::header_cell(std::size_t column) {
     return grid_.header[column];
 }
 
-void GridBuilder::store(std::size_t column, const ValorCelda& v, TextStore::Id id) {
+void GridBuilder::store(std::size_t column, ValorCelda::Tipo tipo, std::uint64_t payload) {
     row_has_content_ = true;
     if (ctx_.count_only) return;
     if (row_ == 1) {
         HeaderCell& h = header_cell(column);
         h.kind = HeaderCell::Kind::value;
-        h.valor = v;
+        h.valor = valor_de(tipo, payload, ctx_.store);
         return;
     }
     if (grid_.columns.size() <= column) grid_.columns.resize(column + 1);
     CellColumn& c = grid_.columns[column];
     const std::size_t i = row_ - 2;
-    const std::uint64_t payload = payload_de(v, id);
     const std::size_t dense_before = c.uniform() ? 0 : c.size();
     if (c.size() <= i) {
         c.resize(i);
-        c.push_back(v.tipo(), payload);
+        c.push_back(tipo, payload);
     } else {
-        c.set(i, v.tipo(), payload);
+        c.set(i, tipo, payload);
     }
     cells_ += (c.uniform() ? 0 : c.size()) - dense_before;
     if (cells_ > kMaxCells) {

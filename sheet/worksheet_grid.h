@@ -26,8 +26,12 @@ public:
     void blank(std::size_t column);
     void missing(std::size_t column);  // a missing-value marker: content, kept blank
     void error(std::size_t column, std::string_view text);
-    void value(std::size_t column, const ValorCelda& v) { store(column, v, 0); }
-    void shared_text(std::size_t column, TextStore::Id id);
+    void value(std::size_t column, const ValorCelda& v) { store(column, v.tipo(), payload_de(v)); }
+    // A value already in the grid's cell form, as a helper thread's log keeps it.
+    void stored(std::size_t column, ValorCelda::Tipo tipo, std::uint64_t payload) {
+        store(column, tipo, payload);
+    }
+    void shared_text(std::size_t column, TextStore::Id id) { store(column, ValorCelda::Tipo::texto, id); }
     void new_text(std::size_t column, std::string_view text);
     // The row holds something; all a count needs of its cells.
     void content() { row_has_content_ = true; }
@@ -36,7 +40,8 @@ public:
     void finish();
 
 private:
-    void store(std::size_t column, const ValorCelda& v, TextStore::Id id);
+    // Data rows keep the cell form as it is: only the header needs the value itself.
+    void store(std::size_t column, ValorCelda::Tipo tipo, std::uint64_t payload);
     HeaderCell& header_cell(std::size_t column);
 
     const WorksheetContext& ctx_;

@@ -468,7 +468,7 @@ private:
         FastXmlTokenizer& tokenizer = feed_.tokenizer();
         if (run.usable && feed_.resting() && tokenizer.at_rest() && reader_.state().between_rows() &&
             tokenizer.open_elements() == *open_) {
-            run.log.replay(grid_, ctx_.store);
+            run.log.replay(grid_);
             reader_.continue_from(run.after);
             tokenizer.skip(run.progress);
             return;
