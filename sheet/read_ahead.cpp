@@ -3,6 +3,7 @@
 #include <array>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,16 +16,19 @@ constexpr std::size_t kBuffers = 4;
 constexpr std::size_t kSmallestThreadedChunk = 16 * 1024;
 
 struct Piece {
-    std::vector<char> data;
+    std::unique_ptr<char[]> data;
     std::size_t size = 0;
 };
 
 // A ring of buffers: the reader fills them in order, the parser empties them in order.
 class Ring {
 public:
-    explicit Ring(std::size_t chunk_size) {
-        for (Piece& p : pieces_) p.data.resize(chunk_size);
+    // Left unset: a part of a few hundred bytes touches one page of each piece, not the
+    // whole of it, and no piece is cleared before the inflater writes it.
+    explicit Ring(std::size_t chunk_size) : chunk_size_(chunk_size) {
+        for (Piece& p : pieces_) p.data = std::make_unique_for_overwrite<char[]>(chunk_size);
     }
+    std::size_t chunk_size() const { return chunk_size_; }
 
     // Reader side: the next free piece, or nullptr once the parser has stopped.
     Piece* next_free() {
@@ -65,6 +69,7 @@ public:
     }
 
 private:
+    const std::size_t chunk_size_;
     std::array<Piece, kBuffers> pieces_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -89,7 +94,7 @@ void read_ahead(std::size_t chunk_size, const std::function<std::size_t(char*, s
     std::thread reader([&] {
         try {
             while (Piece* p = ring.next_free()) {
-                p->size = read(p->data.data(), p->data.size());
+                p->size = read(p->data.get(), ring.chunk_size());
                 if (p->size == 0) return ring.publish(true);
                 ring.publish(false);
             }
@@ -99,7 +104,7 @@ void read_ahead(std::size_t chunk_size, const std::function<std::size_t(char*, s
     });
     try {
         while (Piece* p = ring.next_filled()) {
-            sink(p->data.data(), p->size);
+            sink(p->data.get(), p->size);
             ring.release();
         }
     } catch (...) {
