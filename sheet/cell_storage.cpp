@@ -138,6 +138,34 @@ void CellColumn::fill(Kind kind, std::uint64_t payload) {
     uniform_payload_ = payload;
 }
 
+// Both look at the dense blocks' kind bytes directly: a million cells a column are
+// scanned, and nearly all of them are left as they are.
+bool CellColumn::has_empty() const {
+    if (!dense_) return size_ > 0 && uniform_kind_ == Kind::vacio;
+    for (std::size_t desde = 0; desde < size_; desde += kCeldasBloque) {
+        const Kind* kinds = bloques_[desde >> kBitsBloque].kinds.get();
+        const Kind* fin = kinds + std::min(kCeldasBloque, size_ - desde);
+        if (std::find(kinds, fin, Kind::vacio) != fin) return true;
+    }
+    return false;
+}
+
+void CellColumn::fill_empty(Kind kind, std::uint64_t payload) {
+    if (!dense_) {
+        if (uniform_kind_ == Kind::vacio) fill(kind, payload);
+        return;
+    }
+    for (std::size_t desde = 0; desde < size_; desde += kCeldasBloque) {
+        Bloque& b = bloques_[desde >> kBitsBloque];
+        const std::size_t n = std::min(kCeldasBloque, size_ - desde);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (b.kinds[j] != Kind::vacio) continue;
+            b.kinds[j] = kind;
+            b.payloads[j] = payload;
+        }
+    }
+}
+
 std::uint64_t payload_de(const ValorCelda& v, TextStore::Id id_texto) {
     switch (v.tipo()) {
         case ValorCelda::Tipo::vacio: return 0;

@@ -93,6 +93,10 @@ public:
     void resize(std::size_t n);
     // Every cell gets the value; the column becomes uniform again.
     void fill(Kind kind, std::uint64_t payload);
+    // Whether some cell is empty.
+    bool has_empty() const;
+    // Every empty cell gets the value.
+    void fill_empty(Kind kind, std::uint64_t payload);
 
 private:
     static constexpr unsigned kBitsBloque = 16;

@@ -71,19 +71,11 @@ void Hoja::copiar_celda(std::size_t fila, std::size_t columna, std::size_t model
 }
 
 void rellenar_vacios(Hoja& hoja, const ValorCelda& relleno) {
-    std::optional<std::uint64_t> payload;  // stored once, on the first empty cell
+    std::optional<std::uint64_t> payload;  // stored once, for the first column with an empty cell
     for (CellColumn& c : hoja.columnas_) {
-        if (c.uniform()) {
-            if (c.size() == 0 || c.kind(0) != ValorCelda::Tipo::vacio) continue;
-            if (!payload) payload = hoja.guardar(relleno);
-            c.fill(relleno.tipo(), *payload);
-            continue;
-        }
-        for (std::size_t i = 0; i < c.size(); ++i) {
-            if (c.kind(i) != ValorCelda::Tipo::vacio) continue;
-            if (!payload) payload = hoja.guardar(relleno);
-            c.set(i, relleno.tipo(), *payload);
-        }
+        if (!c.has_empty()) continue;
+        if (!payload) payload = hoja.guardar(relleno);
+        c.fill_empty(relleno.tipo(), *payload);
     }
 }
 

@@ -34,6 +34,12 @@ struct Pareja {
         columna.fill(k, p);
         modelo.assign(modelo.size(), {k, p});
     }
+    void fill_empty(Kind k, std::uint64_t p) {
+        columna.fill_empty(k, p);
+        for (Celda& c : modelo) {
+            if (c.first == Kind::vacio) c = {k, p};
+        }
+    }
     // Every cell, read back: the block boundaries are where an index slip would show.
     void comprobar(const char* paso) const {
         ASSERT_EQ(columna.size(), modelo.size()) << paso;
@@ -71,6 +77,12 @@ TEST(CellColumn, GuardaCadaCeldaAlCruzarBloques) {
     p.push_back(Kind::real, 5);
     p.comprobar("acortada y alargada");
 
+    p.set(3, Kind::vacio, 0);  // one more empty, in the first block
+    EXPECT_TRUE(p.columna.has_empty());
+    p.fill_empty(Kind::texto, 6);
+    EXPECT_FALSE(p.columna.has_empty());
+    p.comprobar("vacías rellenadas");
+
     p.fill(Kind::texto, 4);
     EXPECT_TRUE(p.columna.uniform());
     p.set(kBloque + 1, Kind::entero, 8);
@@ -79,10 +91,15 @@ TEST(CellColumn, GuardaCadaCeldaAlCruzarBloques) {
 
 TEST(CellColumn, ColumnaCortaCreceDesdeCero) {
     Pareja p;
+    EXPECT_FALSE(p.columna.has_empty());
     p.resize(3);  // empties only: stays uniform
     EXPECT_TRUE(p.columna.uniform());
+    EXPECT_TRUE(p.columna.has_empty());
     for (std::uint64_t i = 0; i < 40; ++i) p.push_back(i % 2 ? Kind::entero : Kind::real, i);
     p.set(0, Kind::texto, 2);
+    p.resize(45);
+    EXPECT_TRUE(p.columna.has_empty());  // the two cells resize added
+    p.fill_empty(Kind::entero, 3);
     p.comprobar("corta");
 
     CellColumn movida = std::move(p.columna);  // blocks keep their cells when moved
