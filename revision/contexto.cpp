@@ -90,9 +90,7 @@ Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil, std::string_
         agregar_huellas(*this, desde, hasta, mitades[m].huellas);
         std::sort(mitades[m].huellas.begin(), mitades[m].huellas.end());
     });
-    Huellas huellas(mitades[0].huellas.size() + mitades[1].huellas.size());
-    std::merge(mitades[0].huellas.begin(), mitades[0].huellas.end(), mitades[1].huellas.begin(),
-               mitades[1].huellas.end(), huellas.begin());
+    const std::array<Huellas, 2> huellas{std::move(mitades[0].huellas), std::move(mitades[1].huellas)};
     mitades = {};
     primera_ = primeras_apariciones(*this, huellas);
 }

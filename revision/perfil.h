@@ -153,10 +153,11 @@ private:
 };
 
 // For the duplicate rule: the hashed voucher keys of rows [desde, hasta) (rows without a
-// type or a number have none), appended to `huellas` with their rows; then, from all of
-// them sorted (by hash, then row), the row each row repeats (its own index when none).
+// type or a number have none), appended to `huellas` with their rows; then, from the
+// parts of the sheet, each sorted (by hash, then row) and given in row order, the row
+// each row repeats (its own index when none).
 using Huellas = std::vector<std::pair<std::uint64_t, std::uint32_t>>;
 void agregar_huellas(const Contexto& c, std::size_t desde, std::size_t hasta, Huellas& huellas);
-std::vector<std::uint32_t> primeras_apariciones(const Contexto& c, const Huellas& ordenadas);
+std::vector<std::uint32_t> primeras_apariciones(const Contexto& c, std::span<const Huellas> partes);
 
 }  // namespace kestravo

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,29 +57,41 @@ void agregar_huellas(const Contexto& c, std::size_t desde, std::size_t hasta, Hu
     }
 }
 
-std::vector<std::uint32_t> primeras_apariciones(const Contexto& c, const Huellas& huellas) {
+std::vector<std::uint32_t> primeras_apariciones(const Contexto& c, std::span<const Huellas> partes) {
     std::vector<std::uint32_t> primera(c.filas());
     for (std::size_t f = 0; f < c.filas(); ++f) primera[f] = static_cast<std::uint32_t>(f);
     // Hashes sorted with their rows, rather than a table of whole keys: a million rows
-    // stay a few megabytes, and the rare equal hashes are told apart by their keys.
+    // stay a few megabytes, and the rare equal hashes are told apart by their keys. The
+    // parts are walked side by side, never merged into one more list of them: the rows
+    // of one hash come out in row order, since each part's rows follow the last part's.
+    std::vector<std::size_t> en(partes.size(), 0);
+    std::vector<std::uint32_t> grupo;  // the rows of one hash
     std::string k;
     std::string otra;
-    for (std::size_t i = 0; i < huellas.size();) {
-        std::size_t fin = i + 1;
-        while (fin < huellas.size() && huellas[fin].first == huellas[i].first) ++fin;
-        for (std::size_t j = i + 1; j < fin; ++j) {
-            const std::uint32_t fila = huellas[j].second;
-            clave(c, fila, k);
-            for (std::size_t p = i; p < j; ++p) {
-                const std::uint32_t anterior = huellas[p].second;
-                clave(c, anterior, otra);
+    for (;;) {
+        std::optional<std::uint64_t> hash;
+        for (std::size_t p = 0; p < partes.size(); ++p) {
+            if (en[p] < partes[p].size() && (!hash || partes[p][en[p]].first < *hash)) {
+                hash = partes[p][en[p]].first;
+            }
+        }
+        if (!hash) break;
+        grupo.clear();
+        for (std::size_t p = 0; p < partes.size(); ++p) {
+            for (; en[p] < partes[p].size() && partes[p][en[p]].first == *hash; ++en[p]) {
+                grupo.push_back(partes[p][en[p]].second);
+            }
+        }
+        for (std::size_t j = 1; j < grupo.size(); ++j) {
+            clave(c, grupo[j], k);
+            for (std::size_t i = 0; i < j; ++i) {
+                clave(c, grupo[i], otra);
                 if (otra == k) {
-                    primera[fila] = primera[anterior];
+                    primera[grupo[j]] = primera[grupo[i]];
                     break;
                 }
             }
         }
-        i = fin;
     }
     return primera;
 }

@@ -1,10 +1,12 @@
 #include "revision/revision.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <span>
+#include <string_view>
 
 #include "revision/en_dos_mitades.h"
 #include "revision/perfil.h"
@@ -15,25 +17,38 @@ namespace {
 
 std::int64_t centimos(double soles) { return std::llround(soles * 100.0); }
 
-std::vector<TotalPorTipo> resumir(const Contexto& c) {
-    std::map<std::string, TotalPorTipo> por_tipo;
-    TotalPorTipo general{.tipo_cp = "TOTAL"};
-    for (std::size_t f = 0; f < c.filas(); ++f) {
+// Totals of rows [desde, hasta) by TIPO CP. They are whole céntimos, so the totals of the
+// halves of a sheet add up to exactly those of the whole.
+using TotalesPorTipo = std::map<std::string_view, TotalPorTipo>;
+
+TotalesPorTipo sumar(const Contexto& c, std::size_t desde, std::size_t hasta) {
+    TotalesPorTipo por_tipo;
+    for (std::size_t f = desde; f < hasta; ++f) {
         TotalPorTipo& t = por_tipo[c.tipo(f)];
         const double factor = c.a_soles(f);
-        const std::int64_t b = centimos(c.monto_en(f, c.base) * factor);
-        const std::int64_t i = centimos(c.monto_en(f, c.igv) * factor);
-        const std::int64_t s = centimos(c.monto_en(f, c.total) * factor);
-        for (TotalPorTipo* destino : {&t, &general}) {
-            ++destino->documentos;
-            destino->base += b;
-            destino->igv += i;
-            destino->total += s;
-        }
+        ++t.documentos;
+        t.base += centimos(c.monto_en(f, c.base) * factor);
+        t.igv += centimos(c.monto_en(f, c.igv) * factor);
+        t.total += centimos(c.monto_en(f, c.total) * factor);
     }
+    return por_tipo;
+}
+
+void sumar_a(TotalPorTipo& destino, const TotalPorTipo& t) {
+    destino.documentos += t.documentos;
+    destino.base += t.base;
+    destino.igv += t.igv;
+    destino.total += t.total;
+}
+
+std::vector<TotalPorTipo> resumir(const TotalesPorTipo& primera, const TotalesPorTipo& segunda) {
+    TotalesPorTipo por_tipo = primera;
+    for (const auto& [tipo, t] : segunda) sumar_a(por_tipo[tipo], t);
+    TotalPorTipo general{.tipo_cp = "TOTAL"};
     std::vector<TotalPorTipo> resumen;
     resumen.reserve(por_tipo.size() + 1);
     for (auto& [tipo, t] : por_tipo) {
+        sumar_a(general, t);
         t.tipo_cp = tipo;
         resumen.push_back(std::move(t));
     }
@@ -94,19 +109,21 @@ Revision revisar(const Hoja& hoja, const PerfilRevision& perfil, std::string_vie
         }
     }
     // The rules only read the sheet: the other core takes the second half of the rows and
-    // the totals, and the halves are joined in order. The first half's list takes the
+    // its totals, and the halves are joined in order. The first half's list takes the
     // second's at the end: room for both.
     revision.observaciones.reserve(revision.observaciones.size() + 2 * contexto.filas());
     std::vector<Observacion> segunda;
     TextosDeRevision textos_segunda;
+    std::array<TotalesPorTipo, 2> totales;
     en_dos_mitades(contexto.filas(), [&](std::size_t desde, std::size_t hasta, std::size_t mitad) {
+        totales[mitad] = sumar(contexto, desde, hasta);
         if (mitad == 0) {
             revisar_filas(contexto, perfil.reglas, desde, hasta, revision.observaciones, revision.textos);
             return;
         }
         revisar_filas(contexto, perfil.reglas, desde, hasta, segunda, textos_segunda);
-        revision.resumen = resumir(contexto);
     });
+    revision.resumen = resumir(totales[0], totales[1]);
 
     revision.observaciones.insert(revision.observaciones.end(), segunda.begin(), segunda.end());
     std::vector<Observacion>().swap(segunda);
