@@ -38,17 +38,22 @@ struct Limites {
     std::uint64_t fin = 0;
 };
 
+constexpr std::size_t kDescarte = 32 * 1024;
+
 Limites limites_de_bloques(const unsigned char* datos, std::size_t tamano, std::size_t original) {
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
     std::unique_ptr<z_stream, decltype(&inflateEnd)> liberar(&z, &inflateEnd);
-    std::vector<unsigned char> descarte(std::min<std::size_t>(original + 1, 1 << 18));
+    // What the walk inflates is thrown away: a window's worth of room, never cleared, is
+    // taken from memory the thread has used before rather than from fresh pages.
+    const std::size_t largo_descarte = std::min<std::size_t>(original + 1, kDescarte);
+    const auto descarte = std::make_unique_for_overwrite<unsigned char[]>(largo_descarte);
     z.next_in = const_cast<unsigned char*>(datos);
     z.avail_in = static_cast<uInt>(tamano);
     Limites limites;
     for (;;) {
-        z.next_out = descarte.data();
-        z.avail_out = static_cast<uInt>(descarte.size());
+        z.next_out = descarte.get();
+        z.avail_out = static_cast<uInt>(largo_descarte);
         const int r = inflate(&z, Z_BLOCK);
         if (r != Z_OK && r != Z_BUF_ERROR) break;
         if ((z.data_type & 128) != 0) {  // between two blocks: fewer than 8 bits are unread
@@ -121,8 +126,11 @@ void CompresorEnPiezas::lanzar(bool ultima) {
     std::string entrada = std::move(pendiente_);
     pendiente_ = std::string();
     if (ultima) {
+        // Here, while the helper threads finish the pieces before it: only their order
+        // waits for them.
+        Pieza final = deflactar(entrada, true);
         while (!lanzadas_.empty()) recoger_primera();
-        hechas_.push_back(deflactar(entrada, true));
+        hechas_.push_back(std::move(final));
         return;
     }
     while (lanzadas_.size() >= en_vuelo_) recoger_primera();
