@@ -18,10 +18,12 @@ public:
     class Parte {
     public:
         void agregar(std::string codigo);
+        // The code's id in this part, for `agregar_id`; no row is added.
+        std::uint32_t id(std::string codigo);
+        void agregar_id(std::uint32_t id) { filas_.push_back(id); }
 
     private:
         friend class CodigosPorFila;
-        std::uint32_t id(std::string codigo);
 
         std::vector<std::string> distintos_;
         std::unordered_map<std::string, std::uint32_t> ids_;

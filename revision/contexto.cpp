@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
 
 #include "revision/en_dos_mitades.h"
 #include "revision/perfil.h"
@@ -31,6 +34,42 @@ std::vector<Ubicada> ubicar_todas(const Hoja& hoja, const Nombres& nombres) {
     }
     return columnas;
 }
+
+// What the review works out of a cell depends on the cell alone (its kind and its value,
+// a text by where the sheet stores it), and a code or date column repeats a few cells over
+// a million rows: each distinct cell is worked out once, up to a bound.
+template <class Resultado>
+class PorCelda {
+public:
+    template <class Calcular>
+    Resultado de(const ValorCelda& v, const Calcular& calcular) {
+        const Clave k = clave_de(v);
+        if (const auto en = vistos_.find(k); en != vistos_.end()) return en->second;
+        Resultado r = calcular(v);
+        if (vistos_.size() < kRecordados) vistos_.emplace(k, r);
+        return r;
+    }
+
+private:
+    static constexpr std::size_t kRecordados = 256;
+    struct Clave {
+        ValorCelda::Tipo tipo;
+        std::uint64_t valor;
+        std::size_t largo;
+        bool operator==(const Clave&) const = default;
+    };
+    struct Hash {
+        std::size_t operator()(const Clave& k) const {
+            return std::hash<std::uint64_t>{}(k.valor) ^ (k.largo << 8) ^ static_cast<std::size_t>(k.tipo);
+        }
+    };
+    static Clave clave_de(const ValorCelda& v) {
+        if (!v.es(ValorCelda::Tipo::texto)) return {v.tipo(), payload_de(v), 0};
+        const std::string_view t = v.como_texto();
+        return {v.tipo(), reinterpret_cast<std::uintptr_t>(t.data()), t.size()};
+    }
+    std::unordered_map<Clave, Resultado, Hash> vistos_;
+};
 
 }  // namespace
 
@@ -76,10 +115,26 @@ Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil, std::string_
     std::array<Mitad, 2> mitades;
     emisiones_.resize(filas());
     en_dos_mitades(filas(), [this, &mitades](std::size_t desde, std::size_t hasta, std::size_t m) {
-        for (std::size_t f = desde; f < hasta; ++f) {
-            mitades[m].tipos.agregar(tipo_cp ? codigo(celda(f, *tipo_cp), 2) : std::string());
-            mitades[m].documentos.agregar(tipo_doc ? codigo(celda(f, *tipo_doc), 1) : std::string());
-            if (fecha_emision) emisiones_[f] = leer_fecha(celda(f, *fecha_emision));
+        const auto codigos = [&](const std::optional<Ubicada>& columna, std::size_t ancho,
+                                 CodigosPorFila::Parte& parte) {
+            if (!columna) {
+                for (std::size_t f = desde; f < hasta; ++f) parte.agregar(std::string());
+                return;
+            }
+            PorCelda<std::uint32_t> ids;
+            for (std::size_t f = desde; f < hasta; ++f) {
+                parte.agregar_id(ids.de(celda(f, *columna), [&](const ValorCelda& v) {
+                    return parte.id(codigo(v, ancho));
+                }));
+            }
+        };
+        codigos(tipo_cp, 2, mitades[m].tipos);
+        codigos(tipo_doc, 1, mitades[m].documentos);
+        if (fecha_emision) {
+            PorCelda<Fecha> fechas;
+            for (std::size_t f = desde; f < hasta; ++f) {
+                emisiones_[f] = fechas.de(celda(f, *fecha_emision), leer_fecha);
+            }
         }
     });
     for (Mitad& m : mitades) {
