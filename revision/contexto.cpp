@@ -5,7 +5,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "revision/en_dos_mitades.h"
+#include "sheet/en_dos_mitades.h"
 #include "revision/perfil.h"
 
 namespace kestravo {

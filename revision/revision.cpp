@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "revision/en_dos_mitades.h"
+#include "sheet/en_dos_mitades.h"
 #include "revision/perfil.h"
 
 namespace kestravo {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "sheet/en_dos_mitades.h"
 #include "sheet/numeros.h"
 #include "sheet/renderizado.h"
 
@@ -136,17 +137,22 @@ Hoja asentar_hoja(SheetGrid grid, TextStore textos,
     nombres = nombres_unicos(std::move(nombres));
 
     grid.columns.resize(ancho);
+    std::vector<std::size_t> por_valor;  // the columns settled by their values
     for (std::size_t i = 0; i < ancho; ++i) {
         CellColumn& c = grid.columns[i];
         c.resize(filas);
         const bool texto = std::find(columnas_como_texto.begin(), columnas_como_texto.end(),
                                      nombres[i]) != columnas_como_texto.end();
         if (texto) {
-            como_texto(c, textos);
+            como_texto(c, textos);  // here: it adds to the text store
         } else {
-            asentar_columna(c, textos);
+            por_valor.push_back(i);
         }
     }
+    // Each touches its own column and only reads the texts: half of them on the other core.
+    en_dos_mitades(por_valor.size(), [&](std::size_t desde, std::size_t hasta, std::size_t) {
+        for (std::size_t k = desde; k < hasta; ++k) asentar_columna(grid.columns[por_valor[k]], textos);
+    });
     return Hoja(std::move(nombres), std::move(grid.columns), filas, std::move(textos));
 }
 
