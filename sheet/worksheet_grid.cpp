@@ -70,11 +70,7 @@ void GridBuilder::error(std::size_t column, std::string_view text) {
 }
 
 void GridBuilder::new_text(std::size_t column, std::string_view text) {
-    if (ctx_.count_only) {
-        row_has_content_ = true;
-        return;
-    }
-    store(column, ValorCelda::Tipo::texto, ctx_.store.agregar(text));
+    store(column, ValorCelda::Tipo::texto, ctx_.count_only ? 0 : ctx_.store.agregar(text));
 }
 
 HeaderCell& GridBuilder::header_cell(std::size_t column) {

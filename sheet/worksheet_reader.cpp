@@ -464,10 +464,14 @@ private:
         }
     }
 
+    // This thread's reading stands between two rows, with nothing held back.
+    bool between_rows() {
+        return feed_.resting() && feed_.tokenizer().at_rest() && reader_.state().between_rows();
+    }
+
     void take_in(const RowRun& run) {
         FastXmlTokenizer& tokenizer = feed_.tokenizer();
-        if (run.usable && feed_.resting() && tokenizer.at_rest() && reader_.state().between_rows() &&
-            tokenizer.open_elements() == *open_) {
+        if (run.usable && between_rows() && tokenizer.open_elements() == *open_) {
             run.log.replay(grid_);
             reader_.continue_from(run.after);
             tokenizer.skip(run.progress);
@@ -477,9 +481,7 @@ private:
         for (std::size_t at = 0; at < b.size(); at += piece_size_) {
             feed_.feed(b.data() + at, std::min(piece_size_, b.size() - at));
         }
-        if (!open_ && feed_.resting() && tokenizer.at_rest() && reader_.state().between_rows()) {
-            open_ = tokenizer.open_elements();
-        }
+        if (!open_ && between_rows()) open_ = tokenizer.open_elements();
     }
 
     const WorksheetContext& ctx_;
@@ -512,20 +514,27 @@ SheetGrid read_worksheet(const ZipPackage& package, const std::string& part,
         parse(reader, builder);
         builder.finish();
     };
+    const auto on_one_thread = [&] {
+        read([&](CellReader<GridBuilder>& reader, GridBuilder&) {
+            parse_part(package, part, options.chunk_size, reader, shown_path);
+        });
+    };
     try {
-        try {
-            if (options.row_run_size == 0) throw XmlEncodingError("");
-            read([&](CellReader<GridBuilder>& reader, GridBuilder& builder) {
-                ParallelRows rows(context, reader, builder, options);
-                package.read_part(part, options.chunk_size,
-                                  [&](const char* data, std::size_t size) { rows.take(data, size); });
-                rows.finish();
-            });
-        } catch (const XmlEncodingError&) {
-            // Raised before any event, and by the expat path's parts: read on one thread.
-            read([&](CellReader<GridBuilder>& reader, GridBuilder&) {
-                parse_part(package, part, options.chunk_size, reader, shown_path);
-            });
+        if (options.row_run_size == 0) {
+            on_one_thread();
+        } else {
+            try {
+                read([&](CellReader<GridBuilder>& reader, GridBuilder& builder) {
+                    ParallelRows rows(context, reader, builder, options);
+                    package.read_part(part, options.chunk_size,
+                                      [&](const char* data, std::size_t size) { rows.take(data, size); });
+                    rows.finish();
+                });
+            } catch (const XmlEncodingError&) {
+                // Raised before any event, for a part not in UTF-8: parse_part reads it with
+                // expat, on one thread.
+                on_one_thread();
+            }
         }
     } catch (const XmlError& e) {
         fail_damaged_part(part, shown_path, e);
