@@ -16,8 +16,9 @@ namespace kestravo {
 
 namespace {
 
-// The lines whose size sets the blocks for the rest.
-constexpr std::size_t kFilasDeMuestra = 4096;
+// The lines whose size sets the blocks for the rest. They are built on one core before the
+// others start: a few hundred lines tell the size as well as thousands.
+constexpr std::size_t kFilasDeMuestra = 256;
 // Bytes of lines built at a time: enough that handing a block over is rare, few enough
 // that the blocks waiting their turn stay in the cores' caches.
 constexpr std::size_t kBytesPorBloque = 256 << 10;
