@@ -131,9 +131,9 @@ Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil, std::string_
         codigos(tipo_cp, 2, mitades[m].tipos);
         codigos(tipo_doc, 1, mitades[m].documentos);
         if (fecha_emision) {
-            PorCelda<Fecha> fechas;
+            PorCelda<Fecha> por_celda;
             for (std::size_t f = desde; f < hasta; ++f) {
-                emisiones_[f] = fechas.de(celda(f, *fecha_emision), leer_fecha);
+                emisiones_[f] = por_celda.de(celda(f, *fecha_emision), leer_fecha);
             }
         }
     });
