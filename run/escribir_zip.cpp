@@ -126,12 +126,14 @@ void escribir_zip(const std::string& ruta, std::string_view nombre_entrada,
     try {
         plataforma::ArchivoDeSalida salida(ruta);
         if (zip_source_open(memoria.get()) != 0) throw fallar(zip_source_error(memoria.get()));
-        std::vector<char> trozo(1 << 20);
+        // Never cleared: a megabyte of fresh memory is a few hundred page faults.
+        constexpr std::size_t kTrozo = 1 << 20;
+        const auto trozo = std::make_unique_for_overwrite<char[]>(kTrozo);
         for (;;) {
-            const zip_int64_t n = zip_source_read(memoria.get(), trozo.data(), trozo.size());
+            const zip_int64_t n = zip_source_read(memoria.get(), trozo.get(), kTrozo);
             if (n < 0) throw fallar(zip_source_error(memoria.get()));
             if (n == 0) break;
-            salida.escribir(std::string_view(trozo.data(), static_cast<std::size_t>(n)));
+            salida.escribir(std::string_view(trozo.get(), static_cast<std::size_t>(n)));
         }
         zip_source_close(memoria.get());
         salida.confirmar();
