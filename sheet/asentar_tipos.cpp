@@ -153,7 +153,8 @@ Hoja asentar_hoja(SheetGrid grid, TextStore textos,
     en_dos_mitades(por_valor.size(), [&](std::size_t desde, std::size_t hasta, std::size_t) {
         for (std::size_t k = desde; k < hasta; ++k) asentar_columna(grid.columns[por_valor[k]], textos);
     });
-    return Hoja(std::move(nombres), std::move(grid.columns), filas, std::move(textos));
+    return Hoja(std::move(nombres), std::move(grid.columns), filas, std::move(textos),
+                std::move(grid.arena));
 }
 
 }  // namespace kestravo

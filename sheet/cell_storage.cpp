@@ -47,18 +47,26 @@ TextStore::Id TextStore::agregar(std::string_view texto) {
     return static_cast<Id>(vistas_.size() - 1);
 }
 
+CellColumn::Bloque CellColumn::bloque_de(std::size_t celdas) {
+    // Left unset: every cell is written before it is read.
+    if (arena_ && celdas == kCeldasBloque) {
+        return Bloque{{static_cast<Kind*>(arena_->allocate(celdas * sizeof(Kind))), Liberar{false}},
+                      {static_cast<std::uint64_t*>(arena_->allocate(celdas * sizeof(std::uint64_t))),
+                       Liberar{false}}};
+    }
+    return Bloque{{std::make_unique_for_overwrite<Kind[]>(celdas).release(), Liberar{}},
+                  {std::make_unique_for_overwrite<std::uint64_t[]>(celdas).release(), Liberar{}}};
+}
+
 void CellColumn::reservar(std::size_t n) {
     if (n <= capacidad_) return;
-    // Left unset: every cell is written before it is read.
-    const auto bloque_de = [](std::size_t celdas) {
-        return Bloque{std::make_unique_for_overwrite<Kind[]>(celdas),
-                      std::make_unique_for_overwrite<std::uint64_t[]>(celdas)};
-    };
     // The first block doubles up to a whole block, copying the few cells it holds; past it
-    // whole blocks are added and nothing moves.
+    // whole blocks are added and nothing moves. With an arena, a column past a few thousand
+    // cells is a long one: it takes a whole block at once, and the arena's pages.
     if (capacidad_ < kCeldasBloque) {
-        const std::size_t nueva =
+        std::size_t nueva =
             std::min(kCeldasBloque, std::max({n, 2 * capacidad_, std::size_t{16}}));
+        if (arena_ && nueva > kCeldasCortas) nueva = kCeldasBloque;
         Bloque b = bloque_de(nueva);
         if (bloques_.empty()) {
             bloques_.push_back(std::move(b));

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/block_arena.h"
 #include "sheet/valor_celda.h"
 
 namespace kestravo {
@@ -65,12 +66,14 @@ private:
 // Dense cells live in blocks of 65,536 that never move: a column of a million rows grows
 // without copying what it holds into a buffer twice as large, and without the fresh pages
 // that copy would touch. Only the first block grows by doubling, so that a short column
-// takes memory for its own cells only.
+// takes memory for its own cells only. A column given the sheet's arena takes its whole
+// blocks from it once it outgrows a few thousand cells.
 class CellColumn {
 public:
     using Kind = ValorCelda::Tipo;
 
     CellColumn() = default;
+    explicit CellColumn(std::shared_ptr<BlockArena> arena) : arena_(std::move(arena)) {}
     CellColumn(CellColumn&&) noexcept = default;
     CellColumn& operator=(CellColumn&&) noexcept = default;
     CellColumn(const CellColumn&) = delete;
@@ -102,11 +105,22 @@ private:
     static constexpr unsigned kBitsBloque = 16;
     static constexpr std::size_t kCeldasBloque = std::size_t{1} << kBitsBloque;
     static constexpr std::size_t kMascara = kCeldasBloque - 1;
+    // A column longer than this takes its first block whole from the arena, if it has one.
+    static constexpr std::size_t kCeldasCortas = 4096;
 
-    struct Bloque {
-        std::unique_ptr<Kind[]> kinds;
-        std::unique_ptr<std::uint64_t[]> payloads;
+    // Cells from the arena are the arena's to give back.
+    struct Liberar {
+        bool propio = true;
+        template <class T>
+        void operator()(T* p) const {
+            if (propio) delete[] p;
+        }
     };
+    struct Bloque {
+        std::unique_ptr<Kind[], Liberar> kinds;
+        std::unique_ptr<std::uint64_t[], Liberar> payloads;
+    };
+    Bloque bloque_de(std::size_t celdas);
 
     void make_dense();
     // Room for `n` dense cells; the cells past size_ are left unset.
@@ -120,6 +134,7 @@ private:
     std::uint64_t uniform_payload_ = 0;
     std::vector<Bloque> bloques_;
     std::size_t capacidad_ = 0;  // dense cells the blocks hold
+    std::shared_ptr<BlockArena> arena_;
 };
 
 // Payload of a value whose text is already in the store (or that has none).

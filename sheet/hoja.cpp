@@ -18,9 +18,9 @@ ValorCelda Fila::valor(std::string_view nombre) const {
 ValorCelda Fila::en(std::size_t columna) const { return hoja_->celda(indice_, columna); }
 
 Hoja::Hoja(std::vector<std::string> nombres, std::vector<CellColumn> columnas, std::size_t filas,
-           TextStore textos)
+           TextStore textos, std::shared_ptr<BlockArena> arena)
     : nombres_(std::move(nombres)), columnas_(std::move(columnas)), filas_(filas),
-      textos_(std::move(textos)) {
+      textos_(std::move(textos)), arena_(std::move(arena)) {
     if (nombres_.size() != columnas_.size()) throw std::logic_error("Hoja: columnas sin nombre");
     for (std::size_t i = 0; i < nombres_.size(); ++i) {
         if (columnas_[i].size() != filas_) throw std::logic_error("Hoja: columna incompleta");
@@ -46,7 +46,7 @@ std::size_t Hoja::asegurar_columna(std::string_view nombre) {
     if (const auto i = indice(nombre)) return *i;
     nombres_.emplace_back(nombre);
     por_nombre_.emplace(nombres_.back(), nombres_.size() - 1);
-    columnas_.emplace_back().resize(filas_);
+    columnas_.emplace_back(arena_).resize(filas_);
     return nombres_.size() - 1;
 }
 

@@ -44,9 +44,10 @@ public:
     Hoja(const Hoja&) = delete;
     Hoja& operator=(const Hoja&) = delete;
 
-    // For the loader: names must be unique, every column must hold `filas` cells.
+    // For the loader: names must be unique, every column must hold `filas` cells. Columns
+    // added later take their long blocks from `arena`, as the loaded ones may.
     Hoja(std::vector<std::string> nombres, std::vector<CellColumn> columnas, std::size_t filas,
-         TextStore textos);
+         TextStore textos, std::shared_ptr<BlockArena> arena = nullptr);
 
     const std::vector<std::string>& columnas() const { return nombres_; }
     std::size_t num_filas() const { return filas_; }
@@ -87,6 +88,7 @@ private:
     std::vector<CellColumn> columnas_;
     std::size_t filas_ = 0;
     TextStore textos_;
+    std::shared_ptr<BlockArena> arena_;
 };
 
 void rellenar_vacios(Hoja& hoja, const ValorCelda& relleno);

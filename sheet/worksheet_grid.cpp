@@ -87,7 +87,7 @@ void GridBuilder::store(std::size_t column, ValorCelda::Tipo tipo, std::uint64_t
         h.valor = valor_de(tipo, payload, ctx_.store);
         return;
     }
-    if (grid_.columns.size() <= column) grid_.columns.resize(column + 1);
+    while (grid_.columns.size() <= column) grid_.columns.emplace_back(grid_.arena);
     CellColumn& c = grid_.columns[column];
     const std::size_t i = row_ - 2;
     const std::size_t dense_before = c.uniform() ? 0 : c.size();

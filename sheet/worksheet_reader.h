@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct SheetGrid {
     std::vector<CellColumn> columns;  // index 0 is the first data row (row 2)
     std::size_t rows = 0;             // rows kept, row 1 included: the last row with content
     std::size_t width = 0;            // widest kept row, from column A to its last stored cell
+    // Where the long columns take their blocks; it goes with them into the sheet.
+    std::shared_ptr<BlockArena> arena = std::make_shared<BlockArena>();
 };
 
 struct WorksheetContext {

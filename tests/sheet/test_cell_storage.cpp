@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,9 @@ using Celda = std::pair<Kind, std::uint64_t>;
 struct Pareja {
     CellColumn columna;
     std::vector<Celda> modelo;
+
+    Pareja() = default;
+    explicit Pareja(std::shared_ptr<BlockArena> arena) : columna(std::move(arena)) {}
 
     void push_back(Kind k, std::uint64_t p) {
         columna.push_back(k, p);
@@ -50,12 +54,22 @@ struct Pareja {
     }
 };
 
+// Each case runs with the column's blocks from the heap and from a sheet's arena.
+class CellColumnBloques : public ::testing::TestWithParam<bool> {
+protected:
+    std::shared_ptr<BlockArena> arena() const {
+        return GetParam() ? std::make_shared<BlockArena>() : nullptr;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(DelMonticuloYDeLaArena, CellColumnBloques, ::testing::Bool());
+
 // Past the first 65,536 cells, the column grows in blocks; these steps cross the block
 // boundaries every way a sheet can: cells pushed one by one, a uniform column made dense
 // late, gaps of empties spanning blocks, shrinking and growing back, and refilling.
-TEST(CellColumn, GuardaCadaCeldaAlCruzarBloques) {
+TEST_P(CellColumnBloques, GuardaCadaCeldaAlCruzarBloques) {
     constexpr std::size_t kBloque = 65'536;
-    Pareja p;
+    Pareja p(arena());
     for (std::size_t i = 0; i < kBloque + 10; ++i) p.push_back(Kind::entero, 7);
     EXPECT_TRUE(p.columna.uniform());
     p.push_back(Kind::real, 1);  // one differing cell past the first block
@@ -89,8 +103,23 @@ TEST(CellColumn, GuardaCadaCeldaAlCruzarBloques) {
     p.comprobar("rellenada y cambiada");
 }
 
-TEST(CellColumn, ColumnaCortaCreceDesdeCero) {
-    Pareja p;
+// Two columns of one sheet growing side by side, cell by cell, past a few thousand cells
+// (where a column with an arena takes a whole block) and past a block: neither may land
+// on the other's cells.
+TEST_P(CellColumnBloques, DosColumnasCrecenALaVez) {
+    const std::shared_ptr<BlockArena> compartida = arena();
+    Pareja a(compartida);
+    Pareja b(compartida);
+    for (std::uint64_t i = 0; i < 140'000; ++i) {
+        a.push_back(i % 3 ? Kind::entero : Kind::real, i);
+        b.push_back(i % 5 ? Kind::texto : Kind::fecha, ~i);
+    }
+    a.comprobar("primera");
+    b.comprobar("segunda");
+}
+
+TEST_P(CellColumnBloques, ColumnaCortaCreceDesdeCero) {
+    Pareja p(arena());
     EXPECT_FALSE(p.columna.has_empty());
     p.resize(3);  // empties only: stays uniform
     EXPECT_TRUE(p.columna.uniform());
