@@ -21,6 +21,8 @@ public:
         // The code's id in this part, for `agregar_id`; no row is added.
         std::uint32_t id(std::string codigo);
         void agregar_id(std::uint32_t id) { filas_.push_back(id); }
+        // Room for `filas` rows in all, added and joined, taken at once.
+        void reservar(std::size_t filas) { filas_.reserve(filas); }
 
     private:
         friend class CodigosPorFila;

@@ -117,6 +117,9 @@ Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil, std::string_
     en_dos_mitades(filas(), [this, &mitades](std::size_t desde, std::size_t hasta, std::size_t m) {
         const auto codigos = [&](const std::optional<Ubicada>& columna, std::size_t ancho,
                                  CodigosPorFila::Parte& parte) {
+            // The first half takes room for the second, which is joined to it at the end:
+            // nothing grows by doubling or moves to fresh pages.
+            parte.reservar(m == 0 ? filas() : hasta - desde);
             if (!columna) {
                 for (std::size_t f = desde; f < hasta; ++f) parte.agregar(std::string());
                 return;

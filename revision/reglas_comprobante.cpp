@@ -50,6 +50,9 @@ void agregar_huellas(const Contexto& c, std::size_t desde, std::size_t hasta, Hu
     if (!c.tipo_cp || !c.numero_cp) return;
     const std::hash<std::string_view> hash;
     std::string k;
+    // Room for every row at once: grown by doubling, the list would touch twice its
+    // final memory, and fresh pages cost a fault each.
+    huellas.reserve(huellas.size() + (hasta - desde));
     for (std::size_t f = desde; f < hasta; ++f) {
         if (c.tipo(f).empty() || !lleno(c.celda(f, *c.numero_cp))) continue;
         clave(c, f, k);
