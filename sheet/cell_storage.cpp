@@ -17,18 +17,19 @@ std::uint64_t TextStore::copiar(std::string_view texto) {
     static_assert(kTamanoBloque <= (std::size_t{1} << kBitsCampo));
     if (texto.empty()) return 0;
     if (texto.size() > libre_) {
+        if (!arena_) arena_ = std::make_unique<BlockArena>();
         // A long text gets a block of its own so the current block's tail is not wasted.
         if (texto.size() > kTamanoBloque / 4) {
-            auto bloque = std::make_unique_for_overwrite<char[]>(texto.size());
-            std::memcpy(bloque.get(), texto.data(), texto.size());
-            bloques_.push_back(std::move(bloque));
+            char* bloque = static_cast<char*>(arena_->allocate(texto.size()));
+            std::memcpy(bloque, texto.data(), texto.size());
+            bloques_.push_back(bloque);
             tamanos_propios_.push_back(texto.size());
             return (std::uint64_t{bloques_.size() - 1} << (2 * kBitsCampo)) | kLargoPropio;
         }
-        bloques_.push_back(std::make_unique_for_overwrite<char[]>(kTamanoBloque));
+        bloques_.push_back(static_cast<char*>(arena_->allocate(kTamanoBloque)));
         tamanos_propios_.push_back(0);
         compartido_ = bloques_.size() - 1;
-        cursor_ = bloques_.back().get();
+        cursor_ = bloques_.back();
         libre_ = kTamanoBloque;
     }
     const std::size_t desplazamiento = kTamanoBloque - libre_;

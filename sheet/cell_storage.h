@@ -36,7 +36,7 @@ public:
         const std::size_t largo = v & kLargoPropio;
         if (largo == 0) return {};
         const std::size_t bloque = v >> (2 * kBitsCampo);
-        const char* inicio = bloques_[bloque].get() + ((v >> kBitsCampo) & kLargoPropio);
+        const char* inicio = bloques_[bloque] + ((v >> kBitsCampo) & kLargoPropio);
         return {inicio, largo == kLargoPropio ? tamanos_propios_[bloque] : largo};
     }
     std::size_t cantidad() const { return vistas_.size(); }
@@ -48,7 +48,10 @@ private:
 
     std::uint64_t copiar(std::string_view texto);
 
-    std::vector<std::unique_ptr<char[]>> bloques_;
+    // The blocks are the arena's, taken when the first text comes: a sheet's texts run to
+    // megabytes, and the arena's large pages take a fault where plain ones take hundreds.
+    std::unique_ptr<BlockArena> arena_;
+    std::vector<char*> bloques_;
     std::vector<std::size_t> tamanos_propios_;  // per block; 0 for a shared one
     std::size_t compartido_ = 0;  // the shared block being filled (long texts may follow it)
     std::size_t libre_ = 0;       // bytes left in it
