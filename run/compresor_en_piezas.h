@@ -12,6 +12,8 @@
 #include "run/escritura.h"
 #include "sheet/helper_threads.h"
 
+struct libdeflate_compressor;
+
 namespace kestravo {
 
 // Deflates a content given a part at a time: every `tamano_pieza` bytes become a piece
@@ -31,6 +33,20 @@ public:
 
 private:
     using Pieza = Comprimido::Pieza;
+    struct LiberarCompresor {
+        void operator()(libdeflate_compressor* c) const;
+    };
+    // What deflating a piece needs besides its bytes, kept from piece to piece: the
+    // compressor holds 650 KiB of tables, and the stream is written to `salida` before its
+    // exact size is copied to the pieces' memory.
+    struct Taller {
+        std::unique_ptr<libdeflate_compressor, LiberarCompresor> compresor;
+        std::unique_ptr<char[]> salida;
+        std::size_t capacidad = 0;
+    };
+
+    Taller taller_libre();
+    Pieza deflactar(Taller& taller, const std::string& entrada, bool ultima);
 
     void lanzar(bool ultima);
     void recoger_primera();
@@ -41,14 +57,18 @@ private:
     std::uint32_t crc_ = 0;
     std::uint64_t tamano_original_ = 0;
     // A piece deflated, and the bytes it was deflated from, whose memory the next piece's
-    // bytes take over: fresh memory costs a page fault per page in some virtual machines.
+    // bytes take over (fresh memory costs a page fault per page, dear in some virtual
+    // machines), with the workshop it was deflated in.
     struct Hecha {
         Pieza pieza;
         std::string entrada;
+        Taller taller;
     };
     std::deque<std::future<Hecha>> lanzadas_;
     std::deque<Pieza> hechas_;
     std::vector<std::string> libres_;
+    std::vector<Taller> talleres_;
+    std::shared_ptr<BlockArena> memoria_ = std::make_shared<BlockArena>();
     HelperThreads hilos_;  // last: the pieces under way are waited for before the rest goes
 };
 

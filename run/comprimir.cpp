@@ -23,14 +23,6 @@ constexpr int kNivelDeflate = 6;
 constexpr unsigned char kLargoBloqueVacio[] = {0x00, 0x00, 0xFF, 0xFF};
 constexpr std::size_t kCabeceraBloqueVacio = 1;
 
-using Compresor = std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>;
-
-Compresor nuevo_compresor() {
-    Compresor compresor(libdeflate_alloc_compressor(kNivelDeflate), &libdeflate_free_compressor);
-    if (!compresor) throw std::bad_alloc();
-    return compresor;
-}
-
 // Where the stream's last block starts and where the stream ends, in bits, found by
 // letting zlib walk it block by block: libdeflate says neither.
 struct Limites {
@@ -84,20 +76,43 @@ std::size_t encadenar(char* salida, std::size_t tamano, std::size_t original) {
     return n + sizeof kLargoBloqueVacio;
 }
 
-Comprimido::Pieza deflactar(const std::string& entrada, bool ultima) {
-    const Compresor compresor = nuevo_compresor();
-    const std::size_t cota = libdeflate_deflate_compress_bound(compresor.get(), entrada.size()) +
-                             kCabeceraBloqueVacio + sizeof kLargoBloqueVacio;
-    Comprimido::Pieza p;
-    // Never cleared: only the written bytes are touched.
-    p.datos = std::make_unique_for_overwrite<char[]>(cota);
-    p.tamano = libdeflate_deflate_compress(compresor.get(), entrada.data(), entrada.size(), p.datos.get(), cota);
-    if (p.tamano == 0) throw std::runtime_error("libdeflate: el búfer de salida es insuficiente");
-    if (!ultima) p.tamano = encadenar(p.datos.get(), p.tamano, entrada.size());
-    return p;
+}  // namespace
+
+void CompresorEnPiezas::LiberarCompresor::operator()(libdeflate_compressor* c) const {
+    libdeflate_free_compressor(c);
 }
 
-}  // namespace
+CompresorEnPiezas::Taller CompresorEnPiezas::taller_libre() {
+    if (!talleres_.empty()) {
+        Taller t = std::move(talleres_.back());
+        talleres_.pop_back();
+        return t;
+    }
+    Taller t;
+    t.compresor.reset(libdeflate_alloc_compressor(kNivelDeflate));
+    if (!t.compresor) throw std::bad_alloc();
+    return t;
+}
+
+// On any thread: the pieces' memory is the one thing the pieces share.
+Comprimido::Pieza CompresorEnPiezas::deflactar(Taller& taller, const std::string& entrada,
+                                               bool ultima) {
+    const std::size_t cota = libdeflate_deflate_compress_bound(taller.compresor.get(), entrada.size()) +
+                             kCabeceraBloqueVacio + sizeof kLargoBloqueVacio;
+    if (taller.capacidad < cota) {
+        // Never cleared: only the written bytes are touched.
+        taller.salida = std::make_unique_for_overwrite<char[]>(cota);
+        taller.capacidad = cota;
+    }
+    char* salida = taller.salida.get();
+    std::size_t tamano =
+        libdeflate_deflate_compress(taller.compresor.get(), entrada.data(), entrada.size(), salida, cota);
+    if (tamano == 0) throw std::runtime_error("libdeflate: el búfer de salida es insuficiente");
+    if (!ultima) tamano = encadenar(salida, tamano, entrada.size());
+    auto* datos = static_cast<char*>(memoria_->allocate(tamano));
+    std::memcpy(datos, salida, tamano);
+    return Pieza{datos, tamano};
+}
 
 CompresorEnPiezas::CompresorEnPiezas(std::size_t tamano_pieza, std::size_t hilos)
     : tamano_pieza_(std::max<std::size_t>(tamano_pieza, 1)),
@@ -128,7 +143,8 @@ void CompresorEnPiezas::lanzar(bool ultima) {
     if (ultima) {
         // Here, while the helper threads finish the pieces before it: only their order
         // waits for them.
-        Pieza final = deflactar(entrada, true);
+        Taller taller = taller_libre();
+        Pieza final = deflactar(taller, entrada, true);
         while (!lanzadas_.empty()) recoger_primera();
         hechas_.push_back(std::move(final));
         return;
@@ -141,13 +157,15 @@ void CompresorEnPiezas::lanzar(bool ultima) {
     } else {
         pendiente_.reserve(tamano_pieza_);
     }
+    Taller taller = taller_libre();
     if (!hilos_.start()) {
-        hechas_.push_back(deflactar(entrada, false));  // no thread: here, in order
+        hechas_.push_back(deflactar(taller, entrada, false));  // no thread: here, in order
+        talleres_.push_back(std::move(taller));
         return;
     }
-    lanzadas_.push_back(hilos_.submit([entrada = std::move(entrada)]() mutable {
-        Pieza pieza = deflactar(entrada, false);
-        return Hecha{std::move(pieza), std::move(entrada)};
+    lanzadas_.push_back(hilos_.submit([this, entrada = std::move(entrada), taller = std::move(taller)]() mutable {
+        Pieza pieza = deflactar(taller, entrada, false);
+        return Hecha{pieza, std::move(entrada), std::move(taller)};
     }));
 }
 
@@ -156,6 +174,7 @@ void CompresorEnPiezas::recoger_primera() {
     lanzadas_.pop_front();
     hechas_.push_back(std::move(hecha.pieza));
     libres_.push_back(std::move(hecha.entrada));
+    talleres_.push_back(std::move(hecha.taller));
 }
 
 Comprimido CompresorEnPiezas::terminar() {
@@ -166,6 +185,7 @@ Comprimido CompresorEnPiezas::terminar() {
         c.piezas.push_back(std::move(p));
     }
     hechas_.clear();
+    c.memoria = memoria_;
     c.crc = crc_;
     c.tamano_original = tamano_original_;
     return c;
@@ -174,7 +194,7 @@ Comprimido CompresorEnPiezas::terminar() {
 std::string Comprimido::unido() const {
     std::string todo;
     todo.reserve(tamano);
-    for (const Pieza& p : piezas) todo.append(p.datos.get(), p.tamano);
+    for (const Pieza& p : piezas) todo.append(p.datos, p.tamano);
     return todo;
 }
 

@@ -37,7 +37,7 @@ zip_int64_t fuente_comprimida(void* estado, void* datos, zip_uint64_t largo, zip
             while (n < largo && f->pieza < c.piezas.size()) {
                 const Comprimido::Pieza& p = c.piezas[f->pieza];
                 const std::size_t toma = std::min<std::size_t>(largo - n, p.tamano - f->en_pieza);
-                std::memcpy(destino + n, p.datos.get() + f->en_pieza, toma);
+                std::memcpy(destino + n, p.datos + f->en_pieza, toma);
                 n += toma;
                 f->en_pieza += toma;
                 if (f->en_pieza == p.tamano) {

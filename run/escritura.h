@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/block_arena.h"
+
 namespace kestravo {
 
 // Bytes compressed with raw Deflate at the compressor's default level, with the CRC and
@@ -14,15 +16,16 @@ namespace kestravo {
 // the pieces it was deflated in: joined, they are the stream.
 struct Comprimido {
     struct Pieza {
-        // Sized for the compressor's worst case and never cleared: only the first `tamano`
-        // bytes are written, and the pages beyond them are never touched.
-        std::unique_ptr<char[]> datos;
+        const char* datos = nullptr;  // in `memoria`
         std::size_t tamano = 0;
     };
     std::vector<Pieza> piezas;
     std::size_t tamano = 0;  // of the whole stream
     std::uint32_t crc = 0;
     std::uint64_t tamano_original = 0;
+    // Holds the pieces' bytes back to back: tens of megabytes for a large register, in
+    // pages the system may make large.
+    std::shared_ptr<BlockArena> memoria;
 
     // The whole stream in one buffer.
     std::string unido() const;
