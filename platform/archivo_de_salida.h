@@ -25,6 +25,9 @@ public:
     ArchivoDeSalida& operator=(const ArchivoDeSalida&) = delete;
 
     void escribir(std::string_view bytes);
+    // The next `escribir` writes from byte `posicion` on (at most the bytes written so far):
+    // for a format whose header is written again once what follows it is known.
+    void ir_a(std::uint64_t posicion);
     // The temporary file's modification time, which the destination takes over.
     std::time_t hora_de_modificacion() const;
     // Closes the temporary file, reporting a failed close (often the first sign of a failed

@@ -86,6 +86,10 @@ void ArchivoDeSalida::escribir(std::string_view bytes) {
     }
 }
 
+void ArchivoDeSalida::ir_a(std::uint64_t posicion) {
+    if (::lseek(static_cast<int>(manejador_), static_cast<off_t>(posicion), SEEK_SET) < 0) fallar(errno);
+}
+
 std::time_t ArchivoDeSalida::hora_de_modificacion() const {
     struct stat estado {};
     if (::fstat(static_cast<int>(manejador_), &estado) != 0) fallar(errno);

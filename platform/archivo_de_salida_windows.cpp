@@ -81,6 +81,12 @@ void ArchivoDeSalida::escribir(std::string_view bytes) {
     }
 }
 
+void ArchivoDeSalida::ir_a(std::uint64_t posicion) {
+    LARGE_INTEGER desde{};
+    desde.QuadPart = static_cast<LONGLONG>(posicion);
+    if (!SetFilePointerEx(manejador(manejador_), desde, nullptr, FILE_BEGIN)) fallar(GetLastError());
+}
+
 std::time_t ArchivoDeSalida::hora_de_modificacion() const {
     FILETIME hora{};
     if (!GetFileTime(manejador(manejador_), nullptr, nullptr, &hora)) fallar(GetLastError());

@@ -1,8 +1,11 @@
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
-#include <vector>
+#include <optional>
 
 #include "platform/archivo_de_salida.h"
 #include "platform/mensajes_sistema.h"
@@ -70,6 +73,96 @@ zip_int64_t fuente_comprimida(void* estado, void* datos, zip_uint64_t largo, zip
     }
 }
 
+// The archive's own file, which libzip writes through this as it builds the archive: built
+// in memory first, the archive took a fresh page per 4 KiB and was copied twice. To libzip
+// it is an archive with nothing in it yet, which ZIP_TRUNCATE replaces.
+struct Destino {
+    explicit Destino(plataforma::ArchivoDeSalida& archivo) : salida(archivo) {}
+
+    plataforma::ArchivoDeSalida& salida;
+    std::uint64_t posicion = 0;
+    std::uint64_t largo = 0;
+    zip_error_t error{};
+    // What the file refused, with the system's reason, for the caller to report: libzip
+    // only learns that the write failed.
+    std::optional<plataforma::ErrorDeSistema> fallo;
+};
+
+zip_int64_t escribir_destino(Destino& d, void* datos, zip_uint64_t largo, zip_source_cmd_t cmd) {
+    switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_BEGIN_WRITE:
+        case ZIP_SOURCE_COMMIT_WRITE:
+        case ZIP_SOURCE_ROLLBACK_WRITE:  // the file is removed unless it is confirmed
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_READ:
+        case ZIP_SOURCE_TELL:
+            return 0;
+        case ZIP_SOURCE_SEEK: {
+            const auto* a = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, datos, largo, &d.error);
+            if (a == nullptr) return -1;
+            if (a->offset != 0) {
+                zip_error_set(&d.error, ZIP_ER_INVAL, 0);
+                return -1;
+            }
+            return 0;
+        }
+        case ZIP_SOURCE_STAT: {
+            auto* st = static_cast<zip_stat_t*>(datos);
+            zip_stat_init(st);
+            st->valid = ZIP_STAT_SIZE;
+            st->size = 0;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_WRITE:
+            d.salida.escribir(std::string_view(static_cast<const char*>(datos), static_cast<std::size_t>(largo)));
+            d.posicion += largo;
+            d.largo = std::max(d.largo, d.posicion);
+            return static_cast<zip_int64_t>(largo);
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const auto* a = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, datos, largo, &d.error);
+            if (a == nullptr) return -1;
+            const std::int64_t base = a->whence == SEEK_SET   ? 0
+                                      : a->whence == SEEK_CUR ? static_cast<std::int64_t>(d.posicion)
+                                                              : static_cast<std::int64_t>(d.largo);
+            const std::int64_t nueva = base + a->offset;
+            if ((a->whence != SEEK_SET && a->whence != SEEK_CUR && a->whence != SEEK_END) || nueva < 0 ||
+                nueva > static_cast<std::int64_t>(d.largo)) {
+                zip_error_set(&d.error, ZIP_ER_INVAL, 0);
+                return -1;
+            }
+            d.salida.ir_a(static_cast<std::uint64_t>(nueva));
+            d.posicion = static_cast<std::uint64_t>(nueva);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(d.posicion);
+        case ZIP_SOURCE_REMOVE: return 0;
+        case ZIP_SOURCE_ERROR: return zip_error_to_data(&d.error, datos, largo);
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(
+                ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+                ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS,
+                ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE,
+                ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+        default:
+            zip_error_set(&d.error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+    }
+}
+
+zip_int64_t destino_del_archivo(void* estado, void* datos, zip_uint64_t largo, zip_source_cmd_t cmd) {
+    auto* d = static_cast<Destino*>(estado);
+    try {
+        return escribir_destino(*d, datos, largo, cmd);
+    } catch (const plataforma::ErrorDeSistema& e) {
+        d->fallo = e;
+        zip_error_set(&d->error, ZIP_ER_WRITE, 0);
+        return -1;
+    }
+}
+
 std::string razon(zip_error_t* error) {
     if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0) {
         return describir_errno(zip_error_code_system(error));
@@ -77,32 +170,28 @@ std::string razon(zip_error_t* error) {
     return zip_error_strerror(error);
 }
 
-}  // namespace
-
-// The archive is built in memory and written like the TXT, so that it keeps the same
-// promises: a destination that a direct write would refuse is refused, and one that exists
-// keeps its mode.
-void escribir_zip(const std::string& ruta, std::string_view nombre_entrada,
-                  const Comprimido& comprimido, std::time_t hora) {
-    const auto fallar = [&](zip_error_t* e) { return fallo_de_escritura(ruta, razon(e)); };
+// libzip builds the archive of the one entry into `destino`'s file.
+void escribir_archivo(const std::string& ruta, std::string_view nombre_entrada,
+                      const Comprimido& comprimido, std::time_t hora, Destino& destino) {
+    // What the file refused comes with the system's reason; libzip would only say that
+    // writing failed.
+    const auto fallar = [&](zip_error_t* e) {
+        return destino.fallo ? fallo_de_escritura(ruta, *destino.fallo) : fallo_de_escritura(ruta, razon(e));
+    };
     Fuente fuente_datos{comprimido};
     zip_error_init(&fuente_datos.error);
-
+    const std::unique_ptr<zip_error_t, decltype(&zip_error_fini)> liberar_fuente(&fuente_datos.error,
+                                                                               &zip_error_fini);
     zip_error_t error;
     zip_error_init(&error);
-    const auto fallar_y_liberar = [&] {
-        const Fallo f = fallar(&error);
-        zip_error_fini(&error);
-        return f;
-    };
-    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> memoria(
-        zip_source_buffer_create(nullptr, 0, 0, &error), &zip_source_free);
-    if (!memoria) throw fallar_y_liberar();
-    zip_source_keep(memoria.get());  // the archive's close must leave the bytes to read
-    zip_t* archivo = zip_open_from_source(memoria.get(), ZIP_TRUNCATE, &error);
+    const std::unique_ptr<zip_error_t, decltype(&zip_error_fini)> liberar_error(&error, &zip_error_fini);
+
+    zip_source_t* archivo_fuente = zip_source_function_create(destino_del_archivo, &destino, &error);
+    if (archivo_fuente == nullptr) throw fallar(&error);
+    zip_t* archivo = zip_open_from_source(archivo_fuente, ZIP_TRUNCATE, &error);
     if (archivo == nullptr) {
-        zip_source_free(memoria.get());  // the reference kept for the archive
-        throw fallar_y_liberar();
+        zip_source_free(archivo_fuente);
+        throw fallar(&error);
     }
     const auto descartar_y_fallar = [&](zip_error_t* e) {
         const Fallo f = fallar(e);
@@ -122,20 +211,21 @@ void escribir_zip(const std::string& ruta, std::string_view nombre_entrada,
         throw descartar_y_fallar(zip_get_error(archivo));
     }
     if (zip_close(archivo) != 0) throw descartar_y_fallar(zip_get_error(archivo));
+}
 
+}  // namespace
+
+// The archive is written like the TXT, so that it keeps the same promises: a destination
+// that a direct write would refuse is refused, and one that exists keeps its mode.
+void escribir_zip(const std::string& ruta, std::string_view nombre_entrada,
+                  const Comprimido& comprimido, std::time_t hora) {
     try {
         plataforma::ArchivoDeSalida salida(ruta);
-        if (zip_source_open(memoria.get()) != 0) throw fallar(zip_source_error(memoria.get()));
-        // Never cleared: a megabyte of fresh memory is a few hundred page faults.
-        constexpr std::size_t kTrozo = 1 << 20;
-        const auto trozo = std::make_unique_for_overwrite<char[]>(kTrozo);
-        for (;;) {
-            const zip_int64_t n = zip_source_read(memoria.get(), trozo.get(), kTrozo);
-            if (n < 0) throw fallar(zip_source_error(memoria.get()));
-            if (n == 0) break;
-            salida.escribir(std::string_view(trozo.get(), static_cast<std::size_t>(n)));
-        }
-        zip_source_close(memoria.get());
+        Destino destino(salida);
+        zip_error_init(&destino.error);
+        const std::unique_ptr<zip_error_t, decltype(&zip_error_fini)> liberar(&destino.error,
+                                                                              &zip_error_fini);
+        escribir_archivo(ruta, nombre_entrada, comprimido, hora, destino);
         salida.confirmar();
     } catch (const plataforma::ErrorDeSistema& e) {
         throw fallo_de_escritura(ruta, e);
