@@ -14,7 +14,9 @@ constexpr std::size_t kInputSize = 256 * 1024;
 }  // namespace
 
 Inflater::Inflater(std::function<std::size_t(char*, std::size_t)> pull)
-    : pull_(std::move(pull)), state_(std::make_unique<inflate_state>()), input_(kInputSize) {
+    : pull_(std::move(pull)), state_(std::make_unique<inflate_state>()),
+      // Left unset: each part read would otherwise clear a quarter megabyte it may not use.
+      input_(std::make_unique_for_overwrite<char[]>(kInputSize)) {
     isal_inflate_init(state_.get());
     // Raw Deflate, as a ZIP entry holds it, with the CRC-32 the entry records kept on the
     // way out.
@@ -32,9 +34,9 @@ std::size_t Inflater::read(char* out, std::size_t capacity) {
     s.avail_out = room;
     while (s.avail_out != 0) {
         if (s.avail_in == 0 && !input_ended_) {
-            const std::size_t n = pull_(input_.data(), input_.size());
+            const std::size_t n = pull_(input_.get(), kInputSize);
             input_ended_ = n == 0;
-            s.next_in = reinterpret_cast<std::uint8_t*>(input_.data());
+            s.next_in = reinterpret_cast<std::uint8_t*>(input_.get());
             s.avail_in = static_cast<std::uint32_t>(n);
         }
         const std::uint32_t in_before = s.avail_in;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 struct inflate_state;
 
@@ -36,7 +35,7 @@ public:
 private:
     std::function<std::size_t(char*, std::size_t)> pull_;
     std::unique_ptr<inflate_state> state_;
-    std::vector<char> input_;
+    std::unique_ptr<char[]> input_;
     bool input_ended_ = false;
     bool finished_ = false;
 };
