@@ -77,13 +77,7 @@ bool es_espacio(char32_t c) {
     }
 }
 
-std::string_view recortar(std::string_view texto) {
-    // Most texts begin and end with a visible ASCII character: nothing to decode or trim.
-    const auto visible = [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b > 0x20 && b < 0x80;
-    };
-    if (texto.empty() || (visible(texto.front()) && visible(texto.back()))) return texto;
+std::string_view recortar_decodificando(std::string_view texto) {
     std::size_t inicio = 0;
     while (inicio < texto.size()) {
         const CodePoint cp = decodificar(texto, inicio);
