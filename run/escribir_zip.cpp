@@ -160,6 +160,9 @@ zip_int64_t destino_del_archivo(void* estado, void* datos, zip_uint64_t largo, z
         d->fallo = e;
         zip_error_set(&d->error, ZIP_ER_WRITE, 0);
         return -1;
+    } catch (...) {  // nothing may cross libzip's C frames
+        zip_error_set(&d->error, ZIP_ER_MEMORY, 0);
+        return -1;
     }
 }
 

@@ -6,10 +6,11 @@
 
 namespace kestravo {
 
-// Memory for a sheet's large cell blocks, cut from regions that the system may back with
+// Memory for large blocks that are written once and go together (a sheet's cell blocks,
+// its texts, a register's deflated pieces), cut from regions that the system may back with
 // large pages, and given back all at once when the arena goes. Blocks are never given back
 // one by one: a block a column drops stays taken until the sheet goes. Safe to use from
-// several threads.
+// several threads. Its first block costs a large page, so it is for what may grow large.
 class BlockArena {
 public:
     BlockArena() = default;
