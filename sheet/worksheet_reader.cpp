@@ -66,6 +66,25 @@ bool parse_unsigned(std::string_view text, Int& value) {
     return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
+// A plain decimal ("-12.50", "3", ".5") of at most 15 digits: std::from_chars reads the
+// whole of it as a finite number, so a count, which needs no value, need not read it.
+bool decimal_corto(std::string_view text) {
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15) return false;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0;
+}
+
 // Where the reader stands. Between two rows inside sheetData, only whether it is there and
 // the last row's number carry over to what follows: the rest is set anew by each row and
 // cell.
@@ -284,6 +303,9 @@ private:
 
     void end_number() {
         if (value_.empty()) return sink_.blank(st_.column);  // a formula never calculated
+        // A count refuses what a read refuses, but keeps no value: most numbers are checked
+        // without being parsed.
+        if (ctx_.count_only && decimal_corto(value_)) return sink_.value(st_.column, ValorCelda::real(0));
         double x = 0;
         const char* first = value_.data();
         const char* last = first + value_.size();

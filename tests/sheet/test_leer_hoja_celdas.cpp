@@ -104,6 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCelda{"CeroNegativoConDecimalesEsEntero", number_cell("A2", "-0.0"),
                   ValorCelda::entero(0)},
         CasoCelda{"NumeroConFraccion", number_cell("A2", "0.1"), ValorCelda::real(0.1)},
+        // Plain decimals that a count accepts without parsing them: a read accepts them too.
+        CasoCelda{"PuntoAlFinal", number_cell("A2", "5."), ValorCelda::entero(5)},
+        CasoCelda{"PuntoAlPrincipio", number_cell("A2", ".5"), ValorCelda::real(0.5)},
+        CasoCelda{"MenosYPuntoAlPrincipio", number_cell("A2", "-.25"), ValorCelda::real(-0.25)},
+        CasoCelda{"CerosDelante", number_cell("A2", "007"), ValorCelda::entero(7)},
+        CasoCelda{"QuinceCifras", number_cell("A2", "123456789.012345"),
+                  ValorCelda::real(123456789.012345)},
         CasoCelda{"CienConDosDecimalesEsEntero", number_cell("A2", "100", 1),
                   ValorCelda::entero(100)},
         CasoCelda{"MontoConSeparadorDeMilesSigueReal", number_cell("A2", "1234.5", 3),

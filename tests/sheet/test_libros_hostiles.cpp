@@ -486,7 +486,13 @@ INSTANTIATE_TEST_SUITE_P(Hostil, NumeroNoValido,
                                            CasoTexto{"MenosInfinito", "-Infinity"},
                                            CasoTexto{"Desborda", "1e999"},
                                            CasoTexto{"DesbordaNegativo", "-1e999"},
-                                           CasoTexto{"EnteroDeDiezMilCifras", kDiezMilCifras}),
+                                           CasoTexto{"EnteroDeDiezMilCifras", kDiezMilCifras},
+                                           // Next to the plain decimals a count checks
+                                           // without parsing them.
+                                           CasoTexto{"SoloPunto", "."}, CasoTexto{"SoloSigno", "-"},
+                                           CasoTexto{"SignoMas", "+5"}, CasoTexto{"DosPuntos", "1.2.3"},
+                                           CasoTexto{"BlancoDelante", " 5"},
+                                           CasoTexto{"DosSignos", "--5"}),
                          [](const auto& caso) { return std::string(caso.param.nombre); });
 
 // ---------------------------------------------------------------------------------------
