@@ -13,7 +13,7 @@ void CellEventLog::replay(GridBuilder& grid) const {
             case Kind::blank: grid.blank(column); break;
             case Kind::missing: grid.missing(column); break;
             case Kind::error: grid.error(column, std::string_view(texts_).substr(e.data, e.size)); break;
-            case Kind::value: grid.stored(column, e.tipo, e.data); break;
+            case Kind::value: grid.store(column, e.tipo, e.data); break;
             case Kind::shared_text: grid.shared_text(column, static_cast<TextStore::Id>(e.data)); break;
             case Kind::new_text: grid.new_text(column, std::string_view(texts_).substr(e.data, e.size)); break;
             case Kind::content: grid.content(); break;

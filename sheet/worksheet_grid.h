@@ -27,10 +27,9 @@ public:
     void missing(std::size_t column);  // a missing-value marker: content, kept blank
     void error(std::size_t column, std::string_view text);
     void value(std::size_t column, const ValorCelda& v) { store(column, v.tipo(), payload_de(v)); }
-    // A value already in the grid's cell form, as a helper thread's log keeps it.
-    void stored(std::size_t column, ValorCelda::Tipo tipo, std::uint64_t payload) {
-        store(column, tipo, payload);
-    }
+    // A value in the grid's cell form, as a helper thread's log keeps it. Data rows keep
+    // that form as it is: only the header needs the value itself.
+    void store(std::size_t column, ValorCelda::Tipo tipo, std::uint64_t payload);
     void shared_text(std::size_t column, TextStore::Id id) { store(column, ValorCelda::Tipo::texto, id); }
     void new_text(std::size_t column, std::string_view text);
     // The row holds something; all a count needs of its cells.
@@ -40,8 +39,6 @@ public:
     void finish();
 
 private:
-    // Data rows keep the cell form as it is: only the header needs the value itself.
-    void store(std::size_t column, ValorCelda::Tipo tipo, std::uint64_t payload);
     HeaderCell& header_cell(std::size_t column);
 
     const WorksheetContext& ctx_;
