@@ -191,13 +191,6 @@ Comprimido CompresorEnPiezas::terminar() {
     return c;
 }
 
-std::string Comprimido::unido() const {
-    std::string todo;
-    todo.reserve(tamano);
-    for (const Pieza& p : piezas) todo.append(p.datos, p.tamano);
-    return todo;
-}
-
 Comprimido comprimir(std::string_view contenido, std::size_t tamano_pieza, std::size_t hilos) {
     CompresorEnPiezas compresor(tamano_pieza, hilos);
     compresor.agregar(contenido);

@@ -91,14 +91,14 @@ struct Destino {
 zip_int64_t escribir_destino(Destino& d, void* datos, zip_uint64_t largo, zip_source_cmd_t cmd) {
     switch (cmd) {
         case ZIP_SOURCE_OPEN:
+        case ZIP_SOURCE_READ:  // nothing to read in an archive with nothing in it
+        case ZIP_SOURCE_TELL:
         case ZIP_SOURCE_CLOSE:
         case ZIP_SOURCE_BEGIN_WRITE:
         case ZIP_SOURCE_COMMIT_WRITE:
         case ZIP_SOURCE_ROLLBACK_WRITE:  // the file is removed unless it is confirmed
+        case ZIP_SOURCE_REMOVE:
         case ZIP_SOURCE_FREE:
-            return 0;
-        case ZIP_SOURCE_READ:
-        case ZIP_SOURCE_TELL:
             return 0;
         case ZIP_SOURCE_SEEK: {
             const auto* a = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, datos, largo, &d.error);
@@ -138,7 +138,6 @@ zip_int64_t escribir_destino(Destino& d, void* datos, zip_uint64_t largo, zip_so
             return 0;
         }
         case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(d.posicion);
-        case ZIP_SOURCE_REMOVE: return 0;
         case ZIP_SOURCE_ERROR: return zip_error_to_data(&d.error, datos, largo);
         case ZIP_SOURCE_SUPPORTS:
             return zip_source_make_command_bitmap(

@@ -26,9 +26,6 @@ struct Comprimido {
     // Holds the pieces' bytes back to back: tens of megabytes for a large register, in
     // pages the system may make large.
     std::shared_ptr<BlockArena> memoria;
-
-    // The whole stream in one buffer.
-    std::string unido() const;
 };
 
 // Pieces this long are deflated on `hilos` threads and chained into one stream; a shorter

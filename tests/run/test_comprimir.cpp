@@ -13,12 +13,20 @@
 namespace kestravo {
 namespace {
 
+// The stream in one buffer, its pieces joined.
+std::string unido(const Comprimido& c) {
+    std::string todo;
+    todo.reserve(c.tamano);
+    for (const Comprimido::Pieza& p : c.piezas) todo.append(p.datos, p.tamano);
+    return todo;
+}
+
 // Inflates a raw Deflate stream, requiring that it ends exactly at its last byte.
 std::string inflar(const Comprimido& c) {
     z_stream z{};
     EXPECT_EQ(inflateInit2(&z, -MAX_WBITS), Z_OK);
     std::string salida(c.tamano_original + 1, '\0');
-    std::string datos = c.unido();
+    std::string datos = unido(c);
     EXPECT_EQ(datos.size(), c.tamano);
     z.next_in = reinterpret_cast<unsigned char*>(datos.data());
     z.avail_in = static_cast<uInt>(datos.size());
@@ -83,7 +91,7 @@ TEST(Comprimir, ElFlujoNoDependeDeLosHilos) {
     const Comprimido uno = comprimir(lineas, 100000, 1);
     const Comprimido tres = comprimir(lineas, 100000, 3);
     ASSERT_EQ(uno.tamano, tres.tamano);
-    EXPECT_TRUE(uno.unido() == tres.unido());
+    EXPECT_TRUE(unido(uno) == unido(tres));
     EXPECT_TRUE(inflar(uno) == lineas);
 }
 
@@ -101,7 +109,7 @@ TEST(Comprimir, PorPartesDaElMismoFlujoQueDeUnaVez) {
         const Comprimido por_partes = compresor.terminar();
         EXPECT_EQ(por_partes.crc, de_una_vez.crc);
         EXPECT_EQ(por_partes.tamano_original, lineas.size());
-        EXPECT_TRUE(por_partes.unido() == de_una_vez.unido());
+        EXPECT_TRUE(unido(por_partes) == unido(de_una_vez));
     }
 }
 
