@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "sheet/xml_texto.h"
 
@@ -57,6 +62,51 @@ constexpr std::array<std::uint8_t, 256> make_sets() {
 constexpr std::array<std::uint8_t, 256> kSets = make_sets();
 
 bool in(const char* p, ByteSet set) { return (kSets[byte(p)] & set) != 0; }
+
+// Character data and attribute values are looked at sixteen bytes at a time where the
+// processor allows: their lengths change from cell to cell, and a byte loop pays for a
+// mispredicted exit on most of them. Each wide test stops at exactly the bytes its table
+// leaves out; the byte loop then finishes the last few bytes before `e`.
+#if defined(__SSE2__)
+template <typename Stops>
+const char* skip_wide(const char* p, const char* e, Stops stops) {
+    while (e - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops(v)));
+        if (mask != 0) return p + std::countr_zero(mask);
+        p += 16;
+    }
+    return p;
+}
+
+__m128i equal(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
+
+// Control bytes and, compared as signed, every byte from 0x80 up.
+__m128i below_space(__m128i v) { return _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)); }
+#endif
+
+const char* skip_text_run(const char* p, const char* e) {
+#if defined(__SSE2__)
+    p = skip_wide(p, e, [](__m128i v) {
+        const __m128i kept = _mm_or_si128(equal(v, '\t'), equal(v, '\n'));
+        const __m128i control = _mm_andnot_si128(kept, below_space(v));
+        return _mm_or_si128(_mm_or_si128(control, equal(v, '<')), _mm_or_si128(equal(v, '&'), equal(v, ']')));
+    });
+#endif
+    while (p != e && in(p, text_run)) ++p;
+    return p;
+}
+
+const char* skip_attribute_run(const char* p, const char* e) {
+#if defined(__SSE2__)
+    p = skip_wide(p, e, [](__m128i v) {
+        const __m128i quotes = _mm_or_si128(equal(v, '"'), equal(v, '\''));
+        return _mm_or_si128(_mm_or_si128(below_space(v), quotes), _mm_or_si128(equal(v, '<'), equal(v, '&')));
+    });
+#endif
+    while (p != e && in(p, attribute_run)) ++p;
+    return p;
+}
 
 // Length of the UTF-8 sequence at `p` (a byte >= 0x80) for a character XML allows, 0 when
 // it is not one, or -1 when the bytes before `e` are the beginning of one. Overlong forms,
@@ -436,8 +486,7 @@ struct FastXmlTokenizer::Impl {
         while (p != e) {
             if (*p != '<') {
                 // Most character data is a short value with nothing to decode.
-                const char* q = p;
-                while (q != e && in(q, text_run)) ++q;
+                const char* q = skip_text_run(p, e);
                 if (q != e && *q == '<') {
                     handler.text(std::string_view(p, static_cast<std::size_t>(q - p)));
                     p = q;
@@ -470,7 +519,7 @@ struct FastXmlTokenizer::Impl {
         const char* run = p;
         bool decoding = false;
         for (;;) {
-            while (p != e && in(p, text_run)) ++p;
+            p = skip_text_run(p, e);
             if (p == e || *p == '<') break;
             const Byte c = byte(p);
             if (c >= 0x80) {
@@ -683,7 +732,7 @@ struct FastXmlTokenizer::Impl {
         const char quote = *q;
         if (quote != '"' && quote != '\'') fail(q, "falta la comilla del valor del atributo");
         const char* const value = ++q;
-        while (q != e && in(q, attribute_run)) ++q;
+        q = skip_attribute_run(q, e);
         if (q == e) return nullptr;
         const std::string_view name(p, static_cast<std::size_t>(name_end - p));
         if (*q == quote) {
@@ -700,7 +749,7 @@ struct FastXmlTokenizer::Impl {
         const std::size_t offset = scratch.size();
         const char* run = value;
         for (;;) {
-            while (q != e && in(q, attribute_run)) ++q;
+            q = skip_attribute_run(q, e);
             if (q == e) return nullptr;
             const char c = *q;
             if (c == quote) break;

@@ -730,6 +730,36 @@ bool non_ascii_in_names(std::string_view doc) {
     return false;
 }
 
+// Text and attribute values are scanned many bytes at a time: every byte value, and the
+// sequences that need a look ahead, at every place of runs longer than one such step must
+// still stop the scan where expat would have it stop.
+TEST(FastXmlRuns, EveryByteAtEveryPlaceOfALongRun) {
+    std::vector<std::string> inserts;
+    for (int b = 0; b < 256; ++b) inserts.emplace_back(1, static_cast<char>(b));
+    for (const char* s : {"\xC3\xB1", "\xE2\x82\xAC", "&amp;", "&#10;", "\r\n", "]]>", "\"'"}) {
+        inserts.emplace_back(s);
+    }
+    const std::string run(40, 'x');
+    int accepted = 0;
+    for (const std::string& insert : inserts) {
+        for (std::size_t at = 0; at <= run.size(); ++at) {
+            const std::string value = run.substr(0, at) + insert + run.substr(at);
+            for (const std::string& doc : {"<a b=\"" + value + "\"/>", "<a>" + value + "</a>"}) {
+                const Outcome expat = tokenize<XmlTokenizer>(doc);
+                const Outcome fast = tokenize<FastXmlTokenizer>(doc);
+                SCOPED_TRACE(shown(doc));
+                ASSERT_EQ(fast.error.has_value(), expat.error.has_value())
+                    << "expat: " << expat.error.value_or("ok") << "\nfast: " << fast.error.value_or("ok");
+                if (!expat.error) {
+                    ++accepted;
+                    ASSERT_EQ(fast.events, expat.events);
+                }
+            }
+        }
+    }
+    EXPECT_GT(accepted, 5000);
+}
+
 TEST(FastXmlRandom, MutatedDocumentsAgreeWithExpat) {
     std::mt19937 rng(20240611);
     int accepted = 0;
