@@ -64,9 +64,9 @@ constexpr std::array<std::uint8_t, 256> kSets = make_sets();
 bool in(const char* p, ByteSet set) { return (kSets[byte(p)] & set) != 0; }
 
 // Character data and attribute values are looked at sixteen bytes at a time where the
-// processor allows: their lengths change from cell to cell, and a byte loop pays for a
-// mispredicted exit on most of them. Each wide test stops at exactly the bytes its table
-// leaves out; the byte loop then finishes the last few bytes before `e`.
+// processor allows: a shared-string table is mostly long texts, which a byte loop walks one
+// table lookup per byte. Each wide test stops at exactly the bytes its table leaves out;
+// the byte loop then finishes the last few bytes before `e`.
 #if defined(__SSE2__)
 template <typename Stops>
 const char* skip_wide(const char* p, const char* e, Stops stops) {
