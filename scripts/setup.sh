@@ -7,7 +7,10 @@ packages=(
   build-essential cmake make pkg-config ccache
   libzip-dev libexpat1-dev libxlsxwriter-dev libdeflate-dev libisal-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev fonts-noto-color-emoji
+  qt6-base-dev
+  # The only fonts the desktop tests see (tests/app/fuentes_de_prueba.cpp): whatever else
+  # a machine has, their widths stay the same.
+  fonts-dejavu-core fonts-noto-color-emoji
   unzip time
 )
 
