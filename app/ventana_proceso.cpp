@@ -40,8 +40,12 @@ QString VentanaProceso::ruta_partible(const QString& ruta, const QFont& fuente, 
         return natural;
     };
     QStringList partes = ruta.split(QDir::separator());
-    for (QString& parte : partes) {
-        if (ancho_natural(parte) <= ancho) continue;
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        QString& parte = partes[i];
+        // A folder's line ends with the separator after it: a name that fits only without
+        // it would push the separator out of the panel.
+        const bool ultima = i + 1 == partes.size();
+        if (ancho_natural(ultima ? parte : parte + QDir::separator()) <= ancho) continue;
         QString troceada;
         QTextBoundaryFinder letras(QTextBoundaryFinder::Grapheme, parte);
         for (qsizetype desde = 0, hasta = letras.toNextBoundary(); hasta != -1;

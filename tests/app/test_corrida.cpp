@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -504,22 +505,68 @@ qreal linea_mas_ancha(const QLabel& etiqueta) {
     return mas_ancha;
 }
 
-// A folder name wider than the panel gets break points of its own; the label, which breaks
-// lines only there, would otherwise cut it off.
-TEST(RutaPartible, NingunaLineaMasAnchaQueElPanel) {
-    QFont consolas("Consolas", 8);
-    consolas.setStyleHint(QFont::Monospace);
+// The width of `texto` on one line, as a label lays it out.
+qreal ancho_de(const QString& texto, const QFont& fuente) {
+    QTextLayout trazado(texto, fuente);
+    trazado.beginLayout();
+    QTextLine linea = trazado.createLine();
+    linea.setNumColumns(static_cast<int>(texto.size()));
+    const qreal ancho = linea.naturalTextWidth();
+    trazado.endLayout();
+    return ancho;
+}
+
+// A folder name that fits on a line of `ancho` pixels alone but not with the separator that
+// ends its line: «ñ» (n + U+0303, as a Mac writes it) as long as it fits, then narrow letters
+// until only the separator is too much.
+QString cabe_sin_su_separador(const QFont& fuente, int ancho) {
+    QString nombre;
+    for (const QString& letra : {QString("n\u0303"), QString("i")}) {
+        while (ancho_de(nombre + "/", fuente) <= ancho && ancho_de(nombre + letra, fuente) <= ancho) {
+            nombre += letra;
+        }
+    }
+    return nombre;
+}
+
+struct FuenteDelPanel {
+    const char* pedida;  // the family a window asks for
+    const char* fijada;  // the family the tests resolve it to
+};
+
+void PrintTo(const FuenteDelPanel& f, std::ostream* os) { *os << f.pedida; }
+
+// The panel's own font, and proportional ones: whatever font the label ends up with on a
+// user's machine, a folder name wider than the panel gets break points of its own, which the
+// label, breaking lines only there, would otherwise cut off.
+class RutaPartible : public ::testing::TestWithParam<FuenteDelPanel> {};
+
+TEST_P(RutaPartible, NingunaLineaMasAnchaQueElPanel) {
+    QFont fuente(GetParam().pedida, 8);
+    ASSERT_EQ(QFontInfo(fuente).family(), GetParam().fijada) << "the tests' fonts are not pinned";
     QLabel etiqueta;
-    etiqueta.setFont(consolas);
+    etiqueta.setFont(fuente);
     etiqueta.setFixedWidth(330);
+    const QString justa = cabe_sin_su_separador(fuente, 330);
+    ASSERT_LE(ancho_de(justa, fuente), 330);
+    ASSERT_GT(ancho_de(justa + "/", fuente), 330);
     for (const QString& carpeta : {QString(60, QChar(0x00D1)), QString("a").repeated(200),
-                                   QString("n\u0303").repeated(50)}) {
+                                   QString("n\u0303").repeated(50), justa}) {
         const QString ruta = "/datos/" + carpeta + "/LE2012345678920260300080400021112.TXT";
         etiqueta.setText(VentanaProceso::ruta_partible(ruta, etiqueta.font(), 330));
         EXPECT_LE(linea_mas_ancha(etiqueta), 330) << ruta.toStdString();
         EXPECT_EQ(texto_visible(&etiqueta), ruta) << "only invisible break points are added";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Fuentes, RutaPartible,
+                         ::testing::Values(FuenteDelPanel{"Consolas", "DejaVu Sans Mono"},
+                                           FuenteDelPanel{"Arial", "DejaVu Sans"},
+                                           FuenteDelPanel{"DejaVu Serif", "DejaVu Serif"}),
+                         [](const ::testing::TestParamInfo<FuenteDelPanel>& caso) {
+                             QString nombre(caso.param.pedida);
+                             return nombre.remove(' ').toStdString();
+                         });
 
 class PanelTest : public CorridaTest, public ::testing::WithParamInterface<CasoPanel> {};
 
