@@ -35,7 +35,8 @@ struct Campo {
     // own value). Ignored for strict fields, whose column must exist.
     ValorCelda defecto = ValorCelda::vacio();
     std::string_view constante = {};
-    // Renders a field that depends on more than its own value (currency and rate).
+    // Renders a field whose rule is its register's own: one that depends on more than its
+    // own value (currency and rate), or that no other kind writes (letter or digit codes).
     void (*especial)(std::string& destino, const ValorCelda& valor, const Fila& fila) = nullptr;
     bool estricta = false;  // looked up with `valor`: a missing column is a failure
     // Rendered from the text the value gets in normalizar_columnas_texto, which the

@@ -6,6 +6,7 @@
 
 #include "registers/campos_comunes.h"
 #include "registers/etapa_de_filas.h"
+#include "sheet/espacios.h"
 #include "sheet/fallo.h"
 #include "sheet/preparaciones.h"
 #include "sheet/renderizado.h"
@@ -36,6 +37,25 @@ void tipo_cambio_si_no_es_pen(std::string& d, const ValorCelda& tipo_cambio, con
     }
 }
 
+// SUNAT's identity-document table has letter codes besides the digits. A text cell holding
+// one of them, in either case and with blanks around, gives the letter in capitals; every
+// other value is a one-digit code, so "-", an empty cell and any other text give nothing.
+void tipo_doc_letra_o_codigo(std::string& d, const ValorCelda& tipo_doc, const Fila&) {
+    if (tipo_doc.es(ValorCelda::Tipo::texto)) {
+        const std::string_view t = recortar(tipo_doc.como_texto());
+        const char c = t.size() == 1 ? t[0] : '\0';
+        if (c >= 'A' && c <= 'G') {
+            d += c;
+            return;
+        }
+        if (c >= 'a' && c <= 'g') {
+            d += static_cast<char>(c - 'a' + 'A');
+            return;
+        }
+    }
+    agregar_safe_int_str(d, tipo_doc, 1);
+}
+
 const std::array<Campo, 33> kCampos = {{
     /*  1 */ texto("RUC"),
     /*  2 */ texto("RAZON SOCIAL EMISOR"),
@@ -47,8 +67,8 @@ const std::array<Campo, 33> kCampos = {{
     /*  8 */ texto("SERIE CP"),
     /*  9 */ texto("NUMERO CP"),
     /* 10 */ constante(""),
-    /* 11 */ {.columna = "TIPO DOC.", .render = Render::codigo, .ancho = 1,
-              .defecto = ValorCelda::texto("6")},
+    /* 11 */ {.columna = "TIPO DOC.", .render = Render::especial, .defecto = ValorCelda::texto("6"),
+              .especial = tipo_doc_letra_o_codigo},
     /* 12 */ recortado("NUMERO DOC."),
     /* 13 */ recortado("RAZON SOCIAL"),
     /* 14 */ monto("VALOR FACTURADO EXP."),

@@ -204,6 +204,54 @@ INSTANTIATE_TEST_SUITE_P(
                  .linea = "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01|F001|123|||"
                           "20987654321|CLIENTE S.A.|0.00|100.00|0.00|18.00|0.00|0.00|0.00|0.00|"
                           "0.00|0.00|0.00|0.00|118.00|PEN||||||"},
+        // The letter codes of the identity-document table are written as typed, in capitals.
+        CasoFila{.nombre = "TipoDocLetraA",
+                 .celdas = con(fila_tipica(), {{"TIPO DOC.", texto("A")}}),
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01|F001|123||A|"
+                          "20987654321|CLIENTE S.A.|0.00|100.00|0.00|18.00|0.00|0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|118.00|PEN||||||"},
+        CasoFila{.nombre = "TipoDocLetraMinusculaG",
+                 .celdas = con(fila_tipica(), {{"TIPO DOC.", texto("g")}}),
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01|F001|123||G|"
+                          "20987654321|CLIENTE S.A.|0.00|100.00|0.00|18.00|0.00|0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|118.00|PEN||||||"},
+        CasoFila{.nombre = "TipoDocLetraConBlancos",
+                 .celdas = con(fila_tipica(), {{"TIPO DOC.", texto(" B ")}}),
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01|F001|123||B|"
+                          "20987654321|CLIENTE S.A.|0.00|100.00|0.00|18.00|0.00|0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|118.00|PEN||||||"},
+        CasoFila{.nombre = "TipoDocLetraConBlancosNoAscii",
+                 .celdas = con(fila_tipica(), {{"TIPO DOC.", texto("\u00A0c\t")}}),
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01|F001|123||C|"
+                          "20987654321|CLIENTE S.A.|0.00|100.00|0.00|18.00|0.00|0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|118.00|PEN||||||"},
+        // A letter outside the table, or two letters, is no code: an empty field.
+        CasoFila{.nombre = "TipoDocLetraHNoEsCodigo",
+                 .celdas = con(fila_tipica(), {{"TIPO DOC.", texto("H")}}),
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01|F001|123|||"
+                          "20987654321|CLIENTE S.A.|0.00|100.00|0.00|18.00|0.00|0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|118.00|PEN||||||"},
+        CasoFila{.nombre = "TipoDocDosLetras",
+                 .celdas = con(fila_tipica(), {{"TIPO DOC.", texto("AB")}}),
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01|F001|123|||"
+                          "20987654321|CLIENTE S.A.|0.00|100.00|0.00|18.00|0.00|0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|118.00|PEN||||||"},
+        CasoFila{.nombre = "TipoDocEntero1",
+                 .celdas = con(fila_tipica(), {{"TIPO DOC.", entero(1)}}),
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01|F001|123||1|"
+                          "20987654321|CLIENTE S.A.|0.00|100.00|0.00|18.00|0.00|0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|118.00|PEN||||||"},
+        CasoFila{.nombre = "TipoDocTexto1",
+                 .celdas = con(fila_tipica(), {{"TIPO DOC.", texto("1")}}),
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01|F001|123||1|"
+                          "20987654321|CLIENTE S.A.|0.00|100.00|0.00|18.00|0.00|0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|118.00|PEN||||||"},
+        // A digit code typed as text is read as a number: its zero goes.
+        CasoFila{.nombre = "TipoDocTexto06",
+                 .celdas = con(fila_tipica(), {{"TIPO DOC.", texto("06")}}),
+                 .linea = "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01|F001|123||6|"
+                          "20987654321|CLIENTE S.A.|0.00|100.00|0.00|18.00|0.00|0.00|0.00|0.00|"
+                          "0.00|0.00|0.00|0.00|118.00|PEN||||||"},
         // Unlike purchases, a document type that is no number gives an empty field.
         CasoFila{.nombre = "TipoCpRHDaCampoVacio",
                  .celdas = con(fila_tipica(), {{"TIPO CP", texto("RH")}}),
@@ -838,6 +886,32 @@ TEST_F(VentasEnProcesar, NumeroDocSeLeeComoTexto) {
               "0.00|18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN |0.000|||||\r\n"
               "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01||||6|20123456789||0.00|"
               "100.00|0.00|18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN||||||\r\n");
+}
+
+// A "TIPO DOC." column with letter codes keeps its kinds cell by cell: the letters are
+// written in capitals beside the number 6 and the typed "06", whose zero goes.
+TEST_F(VentasEnProcesar, TipoDocConLetrasJuntoANumeros) {
+    const ResultadoProceso r = convertir(
+        {{"FECHA EMISION", "FECHA VTO", "FECHA REF CP", "TIPO CP", "BASE IMP OP GRAV",
+          "DSCTO BASE IMPONIBLE", "IGV", "DSCTO IGV", "TIPO DOC."},
+         {"15/03/2024", Cell(), Cell(), 1, 100, 0, 18, 0, "a"},
+         {"15/03/2024", Cell(), Cell(), 1, 100, 0, 18, 0, 6},
+         {"15/03/2024", Cell(), Cell(), 1, 100, 0, 18, 0, " D "},
+         {"15/03/2024", Cell(), Cell(), 1, 100, 0, 18, 0, "06"},
+         {"15/03/2024", Cell(), Cell(), 1, 100, 0, 18, 0, "-"}});
+
+    ASSERT_TRUE(r.exito);
+    EXPECT_EQ(leer_archivo(dir_.file(kTxt)),
+              "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01||||A|||0.00|100.00|0.00|"
+              "18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN||||||\r\n"
+              "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01||||6|||0.00|100.00|0.00|"
+              "18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN||||||\r\n"
+              "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01||||D|||0.00|100.00|0.00|"
+              "18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN||||||\r\n"
+              "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01||||6|||0.00|100.00|0.00|"
+              "18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN||||||\r\n"
+              "20123456789|MI EMPRESA S.A.C.|202403||15/03/2024||01|||||||0.00|100.00|0.00|"
+              "18.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|PEN||||||\r\n");
 }
 
 }  // namespace
