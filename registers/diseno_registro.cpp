@@ -89,6 +89,26 @@ void DisenoCompilado::agregar_linea(std::size_t fila, LineasTxt& lineas) const {
     lineas.terminar_linea();
 }
 
+bool escribe_texto(const Campo& campo) {
+    return campo.render == Render::texto || campo.render == Render::texto_recortado ||
+           campo.render == Render::ceros;
+}
+
+std::string_view texto_escrito(const Campo& campo, const ValorCelda& valor, bool normalizada,
+                               std::string& buffer) {
+    std::string_view t;
+    if (normalizada || campo.normalizado) {
+        t = texto_normalizado(valor, buffer);
+    } else if (valor.es(ValorCelda::Tipo::texto)) {
+        t = valor.como_texto();
+    } else {
+        buffer.clear();
+        agregar_texto_celda(buffer, valor);
+        t = buffer;
+    }
+    return campo.render == Render::texto_recortado ? recortar(t) : t;
+}
+
 std::string linea_de_fila(std::span<const Campo> campos, const Fila& row) {
     const DisenoCompilado diseno(campos, row.hoja());
     LineasTxt lineas;

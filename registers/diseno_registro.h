@@ -67,6 +67,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Whether `campo` writes its cell's own text (a text field or a zero-filled one), so that
+// what the cell holds reaches the register as it stands.
+bool escribe_texto(const Campo& campo);
+
+// The text such a field writes for `valor`, before a zero-filled field's zeros: the value's
+// text, normalised when its column is (`normalizada`: by the field itself or by the
+// register's preparation), trimmed for a trimmed field. A piece of the value's text or of
+// `buffer`.
+std::string_view texto_escrito(const Campo& campo, const ValorCelda& valor, bool normalizada,
+                               std::string& buffer);
+
 // The record line of `row` for `campos`, without line end.
 std::string linea_de_fila(std::span<const Campo> campos, const Fila& row);
 

@@ -79,6 +79,8 @@ const std::vector<std::string_view> kColumnasTexto = {"SERIE CP", "NUMERO CP",
 
 std::span<const Campo> campos_no_domiciliado() { return kCampos; }
 
+std::span<const std::string_view> columnas_normalizadas_no_domiciliado() { return kColumnasTexto; }
+
 std::vector<std::string_view> columnas_necesarias_no_domiciliado() { return {"FECHA DE EMISION"}; }
 
 std::string no_domiciliado_fila_a_txt(const Fila& row) { return linea_de_fila(kCampos, row); }

@@ -24,6 +24,9 @@ bool generar_no_domiciliado(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino
 // The record line of one row of a prepared sheet, without line end.
 std::string no_domiciliado_fila_a_txt(const Fila& row);
 
+// The text columns the preparation normalises before the lines are built.
+std::span<const std::string_view> columnas_normalizadas_no_domiciliado();
+
 // The columns the conversion cannot do without, in the order it looks for them: the
 // first the sheet lacks is the missing column it reports.
 std::vector<std::string_view> columnas_necesarias_no_domiciliado();

@@ -140,6 +140,8 @@ void ajustar_notas_de_credito(Hoja& hoja) {
 
 std::span<const Campo> campos_ventas() { return kCampos; }
 
+std::span<const std::string_view> columnas_normalizadas_ventas() { return kColumnasTexto; }
+
 std::vector<std::string_view> columnas_necesarias_ventas() {
     std::vector<std::string_view> columnas(kColumnasFecha.begin(), kColumnasFecha.end());
     columnas.insert(columnas.end(), kColumnasDelAjuste.begin(), kColumnasDelAjuste.end());

@@ -35,6 +35,9 @@ std::array<ValorCelda, 4> ventas_calcular_valores(const Fila& row);
 // The record line of one prepared and adjusted row, without line end.
 std::string ventas_fila_a_txt(const Fila& row);
 
+// The text columns the preparation normalises before the lines are built.
+std::span<const std::string_view> columnas_normalizadas_ventas();
+
 // The columns the conversion cannot do without, in the order it looks for them: the
 // first the sheet lacks is the missing column it reports.
 std::vector<std::string_view> columnas_necesarias_ventas();

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "registers/compras.h"
 #include "revision/perfiles.h"
 #include "revision/reglas.h"
 
@@ -12,8 +13,10 @@ constexpr std::array<std::string_view, 4> kFechas = {"FECHA EMISION", "FECHA VTO
 constexpr std::array<std::string_view, 4> kSumandosTotal = {"BASE IMPONIBLE", "IGV",
                                                             "VALOR ADQ. NO GRAV.", "OTROS"};
 
-constexpr std::array<Regla, 13> kReglas = {{
+constexpr std::array<Regla, 18> kReglas = {{
     kRucContribuyente,
+    kColumnaDesconocida,
+    kFilaVacia,
     kRequerido,
     kFechaInvalida,
     kFechaFueraDePeriodo,
@@ -26,7 +29,13 @@ constexpr std::array<Regla, 13> kReglas = {{
     kTotal,
     kReferencia,
     kDuplicado,
+    kBarra,
+    kMontoIlegible,
+    kNormalizacion,
 }};
+
+// The purchases preparation normalises nothing: its fields normalise their own texts.
+std::span<const std::string_view> sin_normalizar_antes() { return {}; }
 
 const PerfilRevision kPerfil{
     .columnas = {
@@ -48,6 +57,7 @@ const PerfilRevision kPerfil{
     },
     .operacion = Operacion::compra,
     .reglas = kReglas,
+    .escritura = {"Compras RCE", campos_compras, sin_normalizar_antes, columnas_necesarias_compras},
 };
 
 }  // namespace

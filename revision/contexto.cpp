@@ -73,14 +73,15 @@ private:
 
 }  // namespace
 
-Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil, std::string_view ruc_,
+Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil_, std::string_view ruc_,
                    std::string_view periodo_)
     : hoja(hoja_),
-      operacion(perfil.operacion),
+      operacion(perfil_.operacion),
       ruc(ruc_),
       periodo(periodo_),
       primer_dia(mes_del_periodo(periodo_) / 1),
-      ultimo_dia(mes_del_periodo(periodo_) / std::chrono::last) {
+      ultimo_dia(mes_del_periodo(periodo_) / std::chrono::last),
+      perfil(perfil_) {
     const ColumnasRevision& c = perfil.columnas;
     fecha_emision = ubicar(hoja, c.fecha_emision);
     fecha_vencimiento = ubicar(hoja, c.fecha_vencimiento);
@@ -104,6 +105,10 @@ Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil, std::string_
     sumandos_total = ubicar_todas(hoja, c.sumandos_total);
     descuentos_total = ubicar_todas(hoja, c.descuentos_total);
     for (std::size_t i = 0; i < referencia.size(); ++i) referencia[i] = ubicar(hoja, c.referencia[i]);
+    descuento_base = ubicar(hoja, c.descuento_base);
+    descuento_igv = ubicar(hoja, c.descuento_igv);
+    igv_del_resumen = ubicar(hoja, c.igv_del_resumen);
+    ubicar_lo_escrito();
 
     // What the rules read of every row, worked out on both cores, half the rows each: the
     // codes and dates first, then the voucher keys, which read the codes.
@@ -153,6 +158,47 @@ Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil, std::string_
     primera_ = primeras_apariciones(*this, huellas);
 }
 
+void Contexto::ubicar_lo_escrito() {
+    const EscrituraDelRegistro& e = perfil.escritura;
+    if (e.campos == nullptr) return;
+    const auto normalizada = [&](std::string_view columna) {
+        const auto lista = e.normalizadas();
+        return std::find(lista.begin(), lista.end(), columna) != lista.end();
+    };
+    const auto agregar_monto = [&](std::string_view nombre) {
+        const auto u = ubicar(hoja, nombre);
+        if (!u) return;
+        const bool ya = std::any_of(montos.begin(), montos.end(),
+                                    [&](const Ubicada& m) { return m.indice == u->indice; });
+        if (!ya) montos.push_back(*u);
+    };
+    for (const Campo& campo : e.campos()) {
+        if (campo.render == Render::monto) agregar_monto(campo.columna);
+        if (!escribe_texto(campo) || es_columna_de_la_corrida(campo.columna)) continue;
+        const auto u = ubicar(hoja, campo.columna);
+        if (!u) continue;
+        escritas.push_back({u->nombre, u->indice, &campo, normalizada(campo.columna)});
+    }
+    // Amounts the register reads through a computation of its own (the sales credit-note
+    // adjustment) rather than a field of their own.
+    for (const std::optional<Ubicada>* u : {&base, &igv, &total, &descuento_base, &descuento_igv}) {
+        if (*u) agregar_monto((*u)->nombre);
+    }
+    for (const Ubicada& u : sumandos_total) agregar_monto(u.nombre);
+    for (const Ubicada& u : descuentos_total) agregar_monto(u.nombre);
+}
+
+bool Contexto::fila_vacia(std::size_t fila) const {
+    if (!tipo_cp && !numero_cp) return false;
+    return tipo(fila).empty() && !(numero_cp && lleno(celda(fila, *numero_cp)));
+}
+
+bool Contexto::monto_ilegible(std::size_t fila) const {
+    return std::any_of(montos.begin(), montos.end(), [&](const Ubicada& m) {
+        return texto_ilegible_como_monto(celda(fila, m));
+    });
+}
+
 std::optional<std::size_t> Contexto::repite_a(std::size_t fila) const {
     if (fila >= primera_.size() || primera_[fila] == fila) return std::nullopt;
     return primera_[fila];
@@ -174,6 +220,12 @@ void Hallazgos::agregar(std::size_t fila, std::string_view columna, const ValorC
                         Gravedad gravedad, std::string_view mensaje) {
     const std::string_view v = textos_.guardar(valor_tal_cual(valor));
     destino_.push_back({fila + 2, columna, v, regla_, gravedad, textos_.guardar(mensaje)});
+}
+
+void Hallazgos::agregar_encabezado(std::string_view encabezado, Gravedad gravedad,
+                                   std::string_view mensaje) {
+    const std::string_view guardado = textos_.guardar(encabezado);
+    destino_.push_back({1, guardado, guardado, regla_, gravedad, textos_.guardar(mensaje)});
 }
 
 void Hallazgos::agregar_contribuyente(std::string_view campo, std::string_view valor,

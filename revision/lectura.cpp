@@ -88,6 +88,17 @@ double monto(const ValorCelda& valor) {
     return x && std::isfinite(*x) ? *x : 0.0;
 }
 
+bool texto_ilegible_como_monto(const ValorCelda& valor) {
+    if (!valor.es(ValorCelda::Tipo::texto)) return false;
+    const std::string_view t = recortar(valor.como_texto());
+    if (t.empty() || t == "-") return false;
+    return !leer_double(valor).has_value();
+}
+
+bool es_columna_de_la_corrida(std::string_view columna) {
+    return columna == "RUC" || columna == "PERIODO" || columna == "RAZON SOCIAL EMISOR";
+}
+
 std::string texto_de_monto(double monto) {
     char buf[400];  // the largest double has 309 digits
     const auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, monto, std::chars_format::fixed, 2);

@@ -44,4 +44,12 @@ double monto(const ValorCelda& valor);
 // "1234.50".
 std::string texto_de_monto(double monto);
 
+// A text in an amount cell that the register cannot read as a number, so that it writes
+// 0.00 («1,180.00», «S/ 100»). Blanks and a lone "-" stand for no amount.
+bool texto_ilegible_como_monto(const ValorCelda& valor);
+
+// Columns the run sets on every row itself ("RUC", "PERIODO", "RAZON SOCIAL EMISOR"):
+// whatever the sheet holds there is not what the register writes.
+bool es_columna_de_la_corrida(std::string_view columna);
+
 }  // namespace kestravo

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "registers/no_domiciliado.h"
 #include "revision/perfiles.h"
 #include "revision/reglas.h"
 
@@ -9,8 +10,10 @@ namespace {
 
 constexpr std::array<std::string_view, 1> kFechas = {"FECHA DE EMISION"};
 
-constexpr std::array<Regla, 8> kReglas = {{
+constexpr std::array<Regla, 13> kReglas = {{
     kRucContribuyente,
+    kColumnaDesconocida,
+    kFilaVacia,
     kRequerido,
     kFechaInvalida,
     kFechaFueraDePeriodo,
@@ -18,6 +21,9 @@ constexpr std::array<Regla, 8> kReglas = {{
     kRentaNeta,
     kRetencion,
     kDuplicado,
+    kBarra,
+    kMontoIlegible,
+    kNormalizacion,
 }};
 
 // No IGV column and no total rule: the total of a non-domiciled purchase is not the sum
@@ -38,9 +44,12 @@ const PerfilRevision kPerfil{
         .renta_neta = "RENTA NETA",
         .tasa_retencion = "TASA DE RETENCION",
         .impuesto_retenido = "IMPUESTO RETENIDO",
+        .igv_del_resumen = "MONTO RETENCION IGV",
     },
     .operacion = Operacion::compra,
     .reglas = kReglas,
+    .escritura = {"No domiciliados", campos_no_domiciliado, columnas_normalizadas_no_domiciliado,
+                   columnas_necesarias_no_domiciliado},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "revision/codigos_por_fila.h"
 #include "revision/lectura.h"
+#include "registers/diseno_registro.h"
 #include "revision/revision.h"
 #include "sheet/hoja.h"
 
@@ -44,6 +45,11 @@ struct ColumnasRevision {
     std::string_view renta_neta{};
     std::string_view tasa_retencion{};
     std::string_view impuesto_retenido{};
+    // The resumen's own columns: the discounts that reduce base and IGV, and the IGV when
+    // it is not the `igv` the rules check.
+    std::string_view descuento_base{};
+    std::string_view descuento_igv{};
+    std::string_view igv_del_resumen{};
 };
 
 // Purchases and sales differ in which emission dates are doubtful and in how the
@@ -71,10 +77,28 @@ constexpr Regla una_vez(std::string_view id, void (*f)(const Contexto&, Hallazgo
     return {.id = id, .una_vez = f};
 }
 
+// What the register's conversion makes of the sheet, for the checks of what it would not
+// carry as typed: read from the register itself, never restated here.
+struct EscrituraDelRegistro {
+    std::string_view etiqueta;                            // its template's label
+    std::span<const Campo> (*campos)();                   // its record layout
+    std::span<const std::string_view> (*normalizadas)();  // text columns its preparation normalises
+    std::vector<std::string_view> (*necesarias)();        // the columns it cannot do without
+};
+
 struct PerfilRevision {
     ColumnasRevision columnas;
     Operacion operacion;
     std::span<const Regla> reglas;
+    EscrituraDelRegistro escritura;
+};
+
+// A column whose cell's text the register writes, with the field that writes it.
+struct ColumnaEscrita {
+    std::string_view nombre;
+    std::size_t indice;
+    const Campo* campo;
+    bool normalizada;
 };
 
 // A column the rules read, by its name and its place in the sheet.
@@ -104,6 +128,12 @@ public:
     std::vector<Ubicada> sumandos_total;
     std::vector<Ubicada> descuentos_total;
     std::array<std::optional<Ubicada>, 4> referencia;  // date, type, series and number
+    std::optional<Ubicada> descuento_base, descuento_igv, igv_del_resumen;
+    // What the register writes that the user typed: its text columns (the ones the run
+    // stamps left out) and every amount it reads.
+    std::vector<ColumnaEscrita> escritas;
+    std::vector<Ubicada> montos;
+    const PerfilRevision& perfil;
 
     std::size_t filas() const { return hoja.num_filas(); }
     ValorCelda celda(std::size_t fila, const Ubicada& columna) const {
@@ -123,8 +153,16 @@ public:
     std::optional<std::size_t> repite_a(std::size_t fila) const;
     // What one unit of the row's currency is worth in soles.
     double a_soles(std::size_t fila) const;
+    // A row with neither TIPO CP nor NUMERO CP: an empty row or a totals row, which the
+    // register would still write a line for.
+    bool fila_vacia(std::size_t fila) const;
+    // Whether an amount cell of the row holds a text the register cannot read as a number
+    // (it would write 0.00 for it).
+    bool monto_ilegible(std::size_t fila) const;
 
 private:
+    void ubicar_lo_escrito();
+
     CodigosPorFila tipos_;
     CodigosPorFila tipos_documento_;
     std::vector<Fecha> emisiones_;
@@ -142,6 +180,8 @@ public:
     // of the register's table).
     void agregar(std::size_t fila, std::string_view columna, const ValorCelda& valor,
                  Gravedad gravedad, std::string_view mensaje);
+    // An observation on a header of the sheet (row 1), the header being the sheet's own text.
+    void agregar_encabezado(std::string_view encabezado, Gravedad gravedad, std::string_view mensaje);
     // An observation on the taxpayer's data the user typed.
     void agregar_contribuyente(std::string_view campo, std::string_view valor, Gravedad gravedad,
                                std::string_view mensaje);

@@ -30,6 +30,14 @@ void revisar_renta_neta(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_retencion(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_boleta_sin_cliente(const Contexto& c, std::size_t f, Hallazgos& h);
 
+// What the conversion would not carry as typed.
+void revisar_columnas_desconocidas(const Contexto& c, Hallazgos& h);
+void revisar_sin_filas(const Contexto& c, Hallazgos& h);
+void revisar_fila_vacia(const Contexto& c, std::size_t f, Hallazgos& h);
+void revisar_barra(const Contexto& c, std::size_t f, Hallazgos& h);
+void revisar_monto_ilegible(const Contexto& c, std::size_t f, Hallazgos& h);
+void revisar_normalizacion(const Contexto& c, std::size_t f, Hallazgos& h);
+
 // Each rule once, its id with its check: the registers' tables list these.
 inline constexpr Regla kRucContribuyente = una_vez("ruc-contribuyente", revisar_ruc_contribuyente);
 inline constexpr Regla kRucContraparte = por_fila("ruc-contraparte", revisar_ruc_contraparte);
@@ -48,5 +56,12 @@ inline constexpr Regla kMoneda = por_fila("moneda", revisar_moneda);
 inline constexpr Regla kRentaNeta = por_fila("renta-neta", revisar_renta_neta);
 inline constexpr Regla kRetencion = por_fila("retencion", revisar_retencion);
 inline constexpr Regla kBoletaSinCliente = por_fila("boleta-sin-cliente", revisar_boleta_sin_cliente);
+inline constexpr Regla kColumnaDesconocida = una_vez("columna-desconocida", revisar_columnas_desconocidas);
+inline constexpr Regla kSinFilas = una_vez("sin-filas", revisar_sin_filas);
+// Listed first in every table: on a row it finds, no other rule looks further.
+inline constexpr Regla kFilaVacia = por_fila("fila-vacia", revisar_fila_vacia);
+inline constexpr Regla kBarra = por_fila("barra", revisar_barra);
+inline constexpr Regla kMontoIlegible = por_fila("monto-ilegible", revisar_monto_ilegible);
+inline constexpr Regla kNormalizacion = por_fila("normalizacion", revisar_normalizacion);
 
 }  // namespace kestravo

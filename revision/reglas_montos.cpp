@@ -22,7 +22,8 @@ double suma(const Contexto& c, std::size_t fila, const std::vector<Ubicada>& col
 }  // namespace
 
 void revisar_igv(const Contexto& c, std::size_t f, Hallazgos& h) {
-    if (!c.base || !c.igv) return;
+    // An amount the register cannot read is observed as such: its sums say nothing.
+    if (!c.base || !c.igv || c.monto_ilegible(f)) return;
     const double b = monto(c.celda(f, *c.base));
     const ValorCelda v = c.celda(f, *c.igv);
     const double i = monto(v);
@@ -34,7 +35,7 @@ void revisar_igv(const Contexto& c, std::size_t f, Hallazgos& h) {
 }
 
 void revisar_total(const Contexto& c, std::size_t f, Hallazgos& h) {
-    if (!c.total) return;
+    if (!c.total || c.monto_ilegible(f)) return;
     const ValorCelda v = c.celda(f, *c.total);
     const double t = monto(v);
     const double s = suma(c, f, c.sumandos_total);

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "sheet/en_dos_mitades.h"
 #include "revision/perfil.h"
+#include "revision/reglas.h"
 
 namespace kestravo {
 
@@ -21,14 +23,23 @@ std::int64_t centimos(double soles) { return std::llround(soles * 100.0); }
 // halves of a sheet add up to exactly those of the whole.
 using TotalesPorTipo = std::map<std::string_view, TotalPorTipo>;
 
+// The resumen's TIPO CP of a row that has none.
+constexpr std::string_view kSinTipo = "(sin tipo)";
+
 TotalesPorTipo sumar(const Contexto& c, std::size_t desde, std::size_t hasta) {
     TotalesPorTipo por_tipo;
+    const std::optional<Ubicada>& igv = c.igv_del_resumen ? c.igv_del_resumen : c.igv;
     for (std::size_t f = desde; f < hasta; ++f) {
-        TotalPorTipo& t = por_tipo[c.tipo(f)];
+        if (c.fila_vacia(f)) continue;  // no document: the review asks to delete the row
+        const std::string& tipo = c.tipo(f);
+        TotalPorTipo& t = por_tipo[tipo.empty() ? kSinTipo : std::string_view(tipo)];
         const double factor = c.a_soles(f);
+        // A discount is typed as a positive or a negative amount: either way it reduces.
+        const double base = c.monto_en(f, c.base) - std::fabs(c.monto_en(f, c.descuento_base));
+        const double impuesto = c.monto_en(f, igv) - std::fabs(c.monto_en(f, c.descuento_igv));
         ++t.documentos;
-        t.base += centimos(c.monto_en(f, c.base) * factor);
-        t.igv += centimos(c.monto_en(f, c.igv) * factor);
+        t.base += centimos(base * factor);
+        t.igv += centimos(impuesto * factor);
         t.total += centimos(c.monto_en(f, c.total) * factor);
     }
     return por_tipo;
@@ -66,8 +77,10 @@ void revisar_filas(const Contexto& c, std::span<const Regla> reglas, std::size_t
     observaciones.reserve(observaciones.size() + 2 * (hasta - desde));
     Hallazgos hallazgos(observaciones, textos);
     for (std::size_t f = desde; f < hasta; ++f) {
+        // A row without a document gets its one observation, not one for each thing it lacks.
+        const bool vacia = c.fila_vacia(f);
         for (const Regla& regla : reglas) {
-            if (regla.por_fila == nullptr) continue;
+            if (regla.por_fila == nullptr || (vacia && regla.id != kFilaVacia.id)) continue;
             hallazgos.empezar(regla.id);
             regla.por_fila(c, f, hallazgos);
         }

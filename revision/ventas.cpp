@@ -1,5 +1,6 @@
 #include <array>
 
+#include "registers/ventas.h"
 #include "revision/perfiles.h"
 #include "revision/reglas.h"
 
@@ -15,8 +16,11 @@ constexpr std::array<std::string_view, 10> kSumandosTotal = {
     "IMP ARROZ",             "ICBPER",                 "OTROS"};
 constexpr std::array<std::string_view, 2> kDescuentos = {"DSCTO BASE IMPONIBLE", "DSCTO IGV"};
 
-constexpr std::array<Regla, 15> kReglas = {{
+constexpr std::array<Regla, 21> kReglas = {{
     kRucContribuyente,
+    kColumnaDesconocida,
+    kSinFilas,
+    kFilaVacia,
     kRequerido,
     kFechaInvalida,
     kFechaFueraDePeriodo,
@@ -31,6 +35,9 @@ constexpr std::array<Regla, 15> kReglas = {{
     kReferencia,
     kDuplicado,
     kBoletaSinCliente,
+    kBarra,
+    kMontoIlegible,
+    kNormalizacion,
 }};
 
 const PerfilRevision kPerfil{
@@ -52,9 +59,12 @@ const PerfilRevision kPerfil{
         .moneda = "MONEDA",
         .tipo_cambio = "TIPO CAMBIO",
         .referencia = {"FECHA REF CP", "TIPO REF CP", "SERIE REF CP", "NUMERO REF CP"},
+        .descuento_base = "DSCTO BASE IMPONIBLE",
+        .descuento_igv = "DSCTO IGV",
     },
     .operacion = Operacion::venta,
     .reglas = kReglas,
+    .escritura = {"Ventas RVIE", campos_ventas, columnas_normalizadas_ventas, columnas_necesarias_ventas},
 };
 
 }  // namespace

@@ -75,14 +75,11 @@ TEST_F(Revisar, LibroLimpioSinObservaciones) {
     EXPECT_TRUE(r.observaciones.empty()) << testing::PrintToString(halladas(r));
 }
 
-// Every cell of a template row left empty: a row the register would still send.
+// Every cell of a template row left empty: a row the register would still send, observed
+// once rather than for each thing it lacks.
 TEST_F(Revisar, FilaVaciaEntreDatos) {
     const Revision r = revisar({compra(1), {}, compra(2)}, kPlantillaCompras, "Compras RCE");
-    EXPECT_EQ(halladas(r), (std::vector<Hallada>{
-                               {3, "TIPO CP", "requerido", "rechazo"},
-                               {3, "NUMERO CP", "requerido", "rechazo"},
-                               {3, "FECHA EMISION", "requerido", "rechazo"},
-                           }));
+    EXPECT_EQ(halladas(r), (std::vector<Hallada>{{3, "TIPO CP", "fila-vacia", "rechazo"}}));
 }
 
 TEST_F(Revisar, VentasUnaFallaPorRegla) {
