@@ -44,4 +44,7 @@ double monto(const ValorCelda& valor);
 // "1234.50".
 std::string texto_de_monto(double monto);
 
+// "3.745": as the registers write a rate.
+std::string texto_de_tipo_cambio(double tasa);
+
 }  // namespace kestravo

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -173,19 +174,27 @@ void revisar_serie(const Contexto& c, std::size_t f, Hallazgos& h) {
 
 void revisar_referencia(const Contexto& c, std::size_t f, Hallazgos& h) {
     if (!modifica_otro(c.tipo(f))) return;
+    std::array<const Ubicada*, 4> faltan{};
+    std::size_t n = 0;
     for (std::size_t i = 0; i < c.referencia.size(); ++i) {
         if (!c.referencia[i]) continue;
-        const Ubicada& columna = *c.referencia[i];
-        const ValorCelda v = c.celda(f, columna);
+        const ValorCelda v = c.celda(f, *c.referencia[i]);
         // The first is the modified document's date: an unreadable one is not a missing one,
         // it has a rule of its own.
         const bool falta_dato = i == 0 ? leer_fecha(v).estado == Fecha::Estado::vacia : !lleno(v);
-        if (!falta_dato) continue;
-        h.agregar(f, columna.nombre, v, Gravedad::rechazo,
-                  "Falta " + std::string(columna.nombre) + ": el comprobante de tipo " + c.tipo(f) +
-                      " debe indicar la fecha, el tipo, la serie y el número del comprobante "
-                      "que modifica");
+        if (falta_dato) faltan[n++] = &*c.referencia[i];
     }
+    if (n == 0) return;
+    // One observation for the note, on the first missing column: the fields are one fact,
+    // the document it modifies.
+    std::string mensaje = n == 1 ? "Falta " : "Faltan ";
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) mensaje += i + 1 == n ? " y " : ", ";
+        mensaje += faltan[i]->nombre;
+    }
+    mensaje += ": el comprobante de tipo " + c.tipo(f) +
+               " debe indicar la fecha, el tipo, la serie y el número del comprobante que modifica";
+    h.agregar(f, faltan[0]->nombre, c.celda(f, *faltan[0]), Gravedad::rechazo, mensaje);
 }
 
 void revisar_duplicado(const Contexto& c, std::size_t f, Hallazgos& h) {

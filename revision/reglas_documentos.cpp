@@ -19,6 +19,15 @@ bool alfanumerico(std::string_view t) {
     });
 }
 
+// A wrong check digit is seldom the digit that was mistyped: the RUC is to be checked
+// where it comes from before the digit its first ten would need is of any use.
+std::string digito_que_no_cuadra(std::string_view ruc, int esperado) {
+    return "El RUC " + std::string(ruc) +
+           " no es válido: revíselo en el comprobante o en la Consulta RUC de SUNAT. Si sus "
+           "diez primeros dígitos estuvieran bien, el último sería " +
+           std::to_string(esperado);
+}
+
 // What is wrong with `ruc` as a RUC; nothing when it is a valid one.
 std::optional<std::string> falla_de_ruc(const std::string& ruc) {
     if (ruc.empty()) return "Falta el número de RUC (TIPO DOC. 6)";
@@ -30,9 +39,7 @@ std::optional<std::string> falla_de_ruc(const std::string& ruc) {
         return nombre() + "debe empezar con 10, 15, 16, 17 o 20";
     }
     const int esperado = *digito_verificador_ruc(ruc);
-    if (ruc[10] - '0' != esperado) {
-        return nombre() + "su dígito verificador debería ser " + std::to_string(esperado);
-    }
+    if (ruc[10] - '0' != esperado) return digito_que_no_cuadra(ruc, esperado);
     return std::nullopt;
 }
 
@@ -50,10 +57,7 @@ std::optional<ValorCelda> documento(const Contexto& c, std::size_t f,
 void revisar_ruc_contribuyente(const Contexto& c, Hallazgos& h) {
     const auto esperado = digito_verificador_ruc(c.ruc);
     if (!esperado || c.ruc.size() != 11 || c.ruc[10] - '0' == *esperado) return;
-    h.agregar_contribuyente("RUC", c.ruc, Gravedad::rechazo,
-                            "El RUC " + std::string(c.ruc) +
-                                " no es válido: su dígito verificador debería ser " +
-                                std::to_string(*esperado));
+    h.agregar_contribuyente("RUC", c.ruc, Gravedad::rechazo, digito_que_no_cuadra(c.ruc, *esperado));
 }
 
 void revisar_ruc_contraparte(const Contexto& c, std::size_t f, Hallazgos& h) {
@@ -69,9 +73,18 @@ void revisar_dni(const Contexto& c, std::size_t f, Hallazgos& h) {
     if (!v) return;
     const std::string n = texto_limpio(*v);
     if (n.size() == 8 && digitos(n)) return;
-    h.agregar(f, c.numero_doc->nombre, *v, Gravedad::rechazo,
-              n.empty() ? "Falta el número de DNI (TIPO DOC. 1)"
-                        : "El DNI " + n + " no es válido: debe tener exactamente 8 dígitos");
+    std::string mensaje;
+    if (n.empty()) {
+        mensaje = "Falta el número de DNI (TIPO DOC. 1)";
+    } else if (n.size() == 7 && digitos(n)) {
+        // A DNI typed as a number loses its leading zero.
+        mensaje = "El DNI " + n +
+                  " tiene 7 dígitos: si empieza con 0, Excel le quitó ese cero al tomarlo como "
+                  "número; escríbalo como texto, con sus 8 dígitos (0" + n + ")";
+    } else {
+        mensaje = "El DNI " + n + " no es válido: debe tener exactamente 8 dígitos";
+    }
+    h.agregar(f, c.numero_doc->nombre, *v, Gravedad::rechazo, mensaje);
 }
 
 void revisar_documento_identidad(const Contexto& c, std::size_t f, Hallazgos& h) {

@@ -59,7 +59,7 @@ void revisar_moneda(const Contexto& c, std::size_t f, Hallazgos& h) {
     if (m == "PEN") {
         if (tasa == 0) return;  // without the column there is no rate either
         h.agregar(f, c.tipo_cambio->nombre, c.celda(f, *c.tipo_cambio), Gravedad::revisar,
-                  "La moneda es PEN pero hay un tipo de cambio " + texto_de_monto(tasa) +
+                  "La moneda es PEN pero hay un tipo de cambio " + texto_de_tipo_cambio(tasa) +
                       ": bórrelo o corrija la moneda");
     } else if (m.empty()) {
         // The register would be sent without a currency: doubtful at best.

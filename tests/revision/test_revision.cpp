@@ -56,15 +56,23 @@ TEST_F(Revisar, ComprasUnaFallaPorRegla) {
     EXPECT_EQ(r.rechazos(), 8u);
     EXPECT_EQ(r.observaciones[0].valor, "20123456789");
     EXPECT_EQ(r.observaciones[0].mensaje,
-              "El RUC 20123456789 no es válido: su dígito verificador debería ser 6");
+              "El RUC 20123456789 no es válido: revíselo en el comprobante o en la Consulta RUC "
+              "de SUNAT. Si sus diez primeros dígitos estuvieran bien, el último sería 6");
     EXPECT_EQ(en_fila(r, 3, "ruc-contraparte")->mensaje,
-              "El RUC 20987654321 no es válido: su dígito verificador debería ser 6");
+              "El RUC 20987654321 no es válido: revíselo en el comprobante o en la Consulta RUC "
+              "de SUNAT. Si sus diez primeros dígitos estuvieran bien, el último sería 6");
+    EXPECT_EQ(en_fila(r, 5, "dni")->mensaje,
+              "El DNI 1234567 tiene 7 dígitos: si empieza con 0, Excel le quitó ese cero al "
+              "tomarlo como número; escríbalo como texto, con sus 8 dígitos (01234567)");
     // The value as typed: the text of an unreadable date, a typed date as dd/mm/aaaa.
     EXPECT_EQ(en_fila(r, 8, "fecha-invalida")->valor, "31/02/2026");
     EXPECT_EQ(en_fila(r, 11, "vencimiento")->valor, "04/03/2026");
     EXPECT_EQ(en_fila(r, 13, "igv")->mensaje,
               "El IGV 15.00 no corresponde a la base imponible 100.00: con 18 % sería 18.00 y "
               "con 10 % sería 10.00");
+    EXPECT_EQ(en_fila(r, 15, "referencia")->mensaje,
+              "Falta SERIE REF.: el comprobante de tipo 07 debe indicar la fecha, el tipo, la "
+              "serie y el número del comprobante que modifica");
     EXPECT_EQ(en_fila(r, 16, "duplicado")->mensaje,
               "El comprobante 01 F001-123 ya aparece en la fila 2: quite una de las dos filas");
 }
@@ -115,10 +123,13 @@ TEST_F(Revisar, VentasUnaFallaPorRegla) {
                                {6, "NUMERO DOC.", "boleta-sin-cliente", "revisar"},
                                {9, "IMPORTE TOTAL CP", "total", "revisar"},
                                {11, "FECHA REF CP", "referencia", "rechazo"},
-                               {11, "TIPO REF CP", "referencia", "rechazo"},
-                               {11, "SERIE REF CP", "referencia", "rechazo"},
-                               {11, "NUMERO REF CP", "referencia", "rechazo"},
                            }));
+    EXPECT_EQ(en_fila(r, 4, "moneda")->mensaje,
+              "La moneda es PEN pero hay un tipo de cambio 3.750: bórrelo o corrija la moneda");
+    EXPECT_EQ(en_fila(r, 11, "referencia")->mensaje,
+              "Faltan FECHA REF CP, TIPO REF CP, SERIE REF CP y NUMERO REF CP: el comprobante "
+              "de tipo 07 debe indicar la fecha, el tipo, la serie y el número del comprobante "
+              "que modifica");
     EXPECT_EQ(en_fila(r, 9, "total")->mensaje,
               "El importe total 200.00 no coincide con la suma de sus montos: 106.20 restando "
               "los descuentos, o 129.80 sumándolos");
