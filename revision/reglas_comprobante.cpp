@@ -1,12 +1,6 @@
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <functional>
-#include <optional>
-#include <span>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "revision/reglas.h"
 
@@ -34,71 +28,7 @@ std::string falta(std::string_view columna) {
     return "Falta " + std::string(columna) + ": el campo es obligatorio";
 }
 
-// What tells one voucher from another: its type, series, number and counterpart as the
-// register writes them, into `destino` (cleared first), so that a million keys need no
-// allocation of their own.
-void clave(const Contexto& c, std::size_t f, std::string& destino) {
-    destino.assign(c.tipo(f));
-    for (const std::optional<Ubicada>* col : {&c.serie_cp, &c.numero_cp, &c.contraparte}) {
-        destino += '\x1f';  // no cell text makes two keys run together across it
-        if (*col) destino += texto_limpio(c.celda(f, **col));
-    }
-}
-
 }  // namespace
-
-void agregar_huellas(const Contexto& c, std::size_t desde, std::size_t hasta, Huellas& huellas) {
-    if (!c.tipo_cp || !c.numero_cp) return;
-    const std::hash<std::string_view> hash;
-    std::string k;
-    // Room for every row at once: grown by doubling, the list would touch twice its
-    // final memory, and fresh pages cost a fault each.
-    huellas.reserve(huellas.size() + (hasta - desde));
-    for (std::size_t f = desde; f < hasta; ++f) {
-        if (c.tipo(f).empty() || !lleno(c.celda(f, *c.numero_cp))) continue;
-        clave(c, f, k);
-        huellas.emplace_back(hash(k), static_cast<std::uint32_t>(f));
-    }
-}
-
-std::vector<std::uint32_t> primeras_apariciones(const Contexto& c, std::span<const Huellas> partes) {
-    std::vector<std::uint32_t> primera(c.filas());
-    for (std::size_t f = 0; f < c.filas(); ++f) primera[f] = static_cast<std::uint32_t>(f);
-    // Hashes sorted with their rows, rather than a table of whole keys: a million rows
-    // stay a few megabytes, and the rare equal hashes are told apart by their keys. The
-    // parts are walked side by side, never merged into one more list of them: the rows
-    // of one hash come out in row order, since each part's rows follow the last part's.
-    std::vector<std::size_t> en(partes.size(), 0);
-    std::vector<std::uint32_t> grupo;  // the rows of one hash
-    std::string k;
-    std::string otra;
-    for (;;) {
-        std::optional<std::uint64_t> hash;
-        for (std::size_t p = 0; p < partes.size(); ++p) {
-            if (en[p] < partes[p].size() && (!hash || partes[p][en[p]].first < *hash)) {
-                hash = partes[p][en[p]].first;
-            }
-        }
-        if (!hash) break;
-        grupo.clear();
-        for (std::size_t p = 0; p < partes.size(); ++p) {
-            for (; en[p] < partes[p].size() && partes[p][en[p]].first == *hash; ++en[p]) {
-                grupo.push_back(partes[p][en[p]].second);
-            }
-        }
-        for (std::size_t j = 1; j < grupo.size(); ++j) {
-            clave(c, grupo[j], k);
-            for (std::size_t i = 0; i < j; ++i) {
-                clave(c, grupo[i], otra);
-                if (otra == k) {
-                    primera[grupo[j]] = primera[grupo[i]];
-                    break;
-                }
-            }
-        }
-    }
-    return primera;
-}
 
 void revisar_requeridos(const Contexto& c, std::size_t f, Hallazgos& h) {
     if (c.tipo_cp && c.tipo(f).empty()) {
@@ -195,17 +125,6 @@ void revisar_referencia(const Contexto& c, std::size_t f, Hallazgos& h) {
     mensaje += ": el comprobante de tipo " + c.tipo(f) +
                " debe indicar la fecha, el tipo, la serie y el número del comprobante que modifica";
     h.agregar(f, faltan[0]->nombre, c.celda(f, *faltan[0]), Gravedad::rechazo, mensaje);
-}
-
-void revisar_duplicado(const Contexto& c, std::size_t f, Hallazgos& h) {
-    const auto primera = c.repite_a(f);
-    if (!primera) return;
-    const std::string serie = c.serie_cp ? texto_limpio(c.celda(f, *c.serie_cp)) : std::string();
-    const std::string numero = texto_limpio(c.celda(f, *c.numero_cp));
-    h.agregar(f, c.numero_cp->nombre, c.celda(f, *c.numero_cp), Gravedad::rechazo,
-              "El comprobante " + c.tipo(f) + " " + (serie.empty() ? numero : serie + "-" + numero) +
-                  " ya aparece en la fila " + std::to_string(*primera + 2) +
-                  ": quite una de las dos filas");
 }
 
 }  // namespace kestravo

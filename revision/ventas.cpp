@@ -43,7 +43,7 @@ const PerfilRevision kPerfil{
         .numero_cp = "NUMERO CP",
         .tipo_doc = "TIPO DOC.",
         .numero_doc = "NUMERO DOC.",
-        .contraparte = "NUMERO DOC.",
+        // No counterpart in the voucher's key: the taxpayer is the issuer of every sale.
         .base = "BASE IMP OP GRAV",
         .igv = "IGV",
         .total = "IMPORTE TOTAL CP",
