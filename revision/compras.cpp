@@ -12,13 +12,14 @@ constexpr std::array<std::string_view, 4> kFechas = {"FECHA EMISION", "FECHA VTO
 constexpr std::array<std::string_view, 4> kSumandosTotal = {"BASE IMPONIBLE", "IGV",
                                                             "VALOR ADQ. NO GRAV.", "OTROS"};
 
-constexpr std::array<Regla, 13> kReglas = {{
+constexpr std::array<Regla, 14> kReglas = {{
     kRucContribuyente,
     kRequerido,
     kFechaInvalida,
     kFechaFueraDePeriodo,
     kVencimiento,
     kSerie,
+    kNumero,
     kRucContraparte,
     kDni,
     kDocumentoIdentidad,

@@ -19,6 +19,7 @@ void revisar_fechas_invalidas(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_fecha_en_periodo(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_vencimiento(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_serie(const Contexto& c, std::size_t f, Hallazgos& h);
+void revisar_numero(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_referencia(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_duplicado(const Contexto& c, std::size_t f, Hallazgos& h);
 
@@ -40,6 +41,7 @@ inline constexpr Regla kFechaInvalida = por_fila("fecha-invalida", revisar_fecha
 inline constexpr Regla kFechaFueraDePeriodo = por_fila("fecha-fuera-de-periodo", revisar_fecha_en_periodo);
 inline constexpr Regla kVencimiento = por_fila("vencimiento", revisar_vencimiento);
 inline constexpr Regla kSerie = por_fila("serie", revisar_serie);
+inline constexpr Regla kNumero = por_fila("numero", revisar_numero);
 inline constexpr Regla kReferencia = por_fila("referencia", revisar_referencia);
 inline constexpr Regla kDuplicado = por_fila("duplicado", revisar_duplicado);
 inline constexpr Regla kIgv = por_fila("igv", revisar_igv);

@@ -24,6 +24,22 @@ bool alfanumerico(std::string_view t) {
     });
 }
 
+bool digitos(std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// How an invoice's and a receipt's series begin: with their own letter, with E (SUNAT's
+// own issuing systems: E001, EB01) or with a digit (a printed series).
+struct InicioDeSerie {
+    std::string_view tipo;
+    char letra;
+    std::string_view nombre;
+};
+constexpr InicioDeSerie kIniciosDeSerie[] = {
+    {.tipo = "01", .letra = 'F', .nombre = "una factura"},
+    {.tipo = "03", .letra = 'B', .nombre = "una boleta"},
+};
+
 std::string falta(std::string_view columna) {
     return "Falta " + std::string(columna) + ": el campo es obligatorio";
 }
@@ -97,9 +113,32 @@ void revisar_serie(const Contexto& c, std::size_t f, Hallazgos& h) {
     if (!c.serie_cp || !lleva_serie(c.tipo(f))) return;
     const ValorCelda v = c.celda(f, *c.serie_cp);
     const std::string s = texto_limpio(v);
-    if (s.empty() || (s.size() == 4 && alfanumerico(s))) return;  // a missing one: requerido
+    if (s.empty()) return;  // a missing one: requerido
+    if (s.size() != 4 || !alfanumerico(s)) {
+        h.agregar(f, c.serie_cp->nombre, v, Gravedad::revisar,
+                  "La serie " + s + " no parece válida: debe tener 4 letras o dígitos (como F001)");
+        return;
+    }
+    const auto inicio = std::find_if(std::begin(kIniciosDeSerie), std::end(kIniciosDeSerie),
+                                     [&](const InicioDeSerie& i) { return i.tipo == c.tipo(f); });
+    if (inicio == std::end(kIniciosDeSerie)) return;
+    const char primera = s[0] >= 'a' && s[0] <= 'z' ? static_cast<char>(s[0] - 'a' + 'A') : s[0];
+    if (primera == inicio->letra || primera == 'E' || (primera >= '0' && primera <= '9')) return;
     h.agregar(f, c.serie_cp->nombre, v, Gravedad::revisar,
-              "La serie " + s + " no parece válida: debe tener 4 letras o dígitos (como F001)");
+              "La serie " + s + " no es de " + std::string(inicio->nombre) + " (tipo " + c.tipo(f) +
+                  "): la serie de " + std::string(inicio->nombre) + " empieza con " + inicio->letra +
+                  ", con E o con un dígito");
+}
+
+void revisar_numero(const Contexto& c, std::size_t f, Hallazgos& h) {
+    if (!c.numero_cp || !lleva_serie(c.tipo(f))) return;
+    const ValorCelda v = c.celda(f, *c.numero_cp);
+    const std::string n = texto_limpio(v);
+    if (n.empty() || digitos(n)) return;  // a missing one: requerido
+    h.agregar(f, c.numero_cp->nombre, v, Gravedad::revisar,
+              "El número " + n + " no es válido: en " + std::string(c.numero_cp->nombre) +
+                  " van solo los dígitos del número; la serie va en " +
+                  std::string(c.serie_cp ? c.serie_cp->nombre : "su propia columna"));
 }
 
 void revisar_referencia(const Contexto& c, std::size_t f, Hallazgos& h) {

@@ -15,13 +15,14 @@ constexpr std::array<std::string_view, 10> kSumandosTotal = {
     "IMP ARROZ",             "ICBPER",                 "OTROS"};
 constexpr std::array<std::string_view, 2> kDescuentos = {"DSCTO BASE IMPONIBLE", "DSCTO IGV"};
 
-constexpr std::array<Regla, 15> kReglas = {{
+constexpr std::array<Regla, 16> kReglas = {{
     kRucContribuyente,
     kRequerido,
     kFechaInvalida,
     kFechaFueraDePeriodo,
     kVencimiento,
     kSerie,
+    kNumero,
     kRucContraparte,
     kDni,
     kDocumentoIdentidad,

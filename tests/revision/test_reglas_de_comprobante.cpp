@@ -77,5 +77,65 @@ TEST_F(Revisar, DuplicadoDeVentasSinElCliente) {
                          }));
 }
 
+// ---- serie and numero ----
+
+// An invoice's series begins with F, a receipt's with B; E (SUNAT's own systems) and a
+// digit (a printed series) for both.
+TEST_F(Revisar, SerieEmpiezaSegunElTipo) {
+    const auto boleta = [](int numero, const char* serie) {
+        return venta(numero, {{"TIPO CP", 3}, {"SERIE CP", serie}});
+    };
+    const Revision r = revisar(
+        {
+            venta(1, {{"SERIE CP", "F001"}}),  // 2
+            venta(2, {{"SERIE CP", "B001"}}),  // 3
+            venta(3, {{"SERIE CP", "E001"}}),  // 4
+            venta(4, {{"SERIE CP", "0001"}}),  // 5
+            venta(5, {{"SERIE CP", "f001"}}),  // 6
+            boleta(6, "B001"),                 // 7
+            boleta(7, "F001"),                 // 8
+            boleta(8, "EB01"),                 // 9
+            boleta(9, "0002"),                 // 10
+            boleta(10, "E001"),                // 11
+        },
+        kPlantillaVentas, "Ventas RVIE");
+
+    EXPECT_EQ(dichas(r), (std::vector<Dicha>{
+                             {3, "SERIE CP", "serie", "revisar",
+                              "La serie B001 no es de una factura (tipo 01): la serie de una "
+                              "factura empieza con F, con E o con un dígito"},
+                             {8, "SERIE CP", "serie", "revisar",
+                              "La serie F001 no es de una boleta (tipo 03): la serie de una "
+                              "boleta empieza con B, con E o con un dígito"},
+                         }));
+}
+
+// The series typed into the number, for the types that have a series; other types'
+// numbers are not only digits.
+TEST_F(Revisar, NumeroSoloDigitos) {
+    const Revision r = revisar(
+        {
+            compra(0, {{"NUMERO CP", "F001-5108"}}),                                  // 2
+            compra(0, {{"NUMERO CP", "5108"}}),                                       // 3
+            compra(0, {{"NUMERO CP", " 5109 "}}),                                     // 4
+            compra(0, {{"TIPO CP", 3}, {"SERIE CP", "B001"}, {"NUMERO CP", "B-12"}}),  // 5
+            compra(0, {{"TIPO CP", 12}, {"SERIE CP", "MR01"}, {"NUMERO CP", "T-7"}}),  // 6
+            compra(0, {{"NUMERO CP", "51O8"}}),                                       // 7
+        },
+        kPlantillaCompras, "Compras RCE");
+
+    EXPECT_EQ(dichas(r), (std::vector<Dicha>{
+                             {2, "NUMERO CP", "numero", "revisar",
+                              "El número F001-5108 no es válido: en NUMERO CP van solo los "
+                              "dígitos del número; la serie va en SERIE CP"},
+                             {5, "NUMERO CP", "numero", "revisar",
+                              "El número B-12 no es válido: en NUMERO CP van solo los dígitos "
+                              "del número; la serie va en SERIE CP"},
+                             {7, "NUMERO CP", "numero", "revisar",
+                              "El número 51O8 no es válido: en NUMERO CP van solo los dígitos "
+                              "del número; la serie va en SERIE CP"},
+                         }));
+}
+
 }  // namespace
 }  // namespace kestravo::test
