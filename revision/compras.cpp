@@ -12,7 +12,7 @@ constexpr std::array<std::string_view, 4> kFechas = {"FECHA EMISION", "FECHA VTO
 constexpr std::array<std::string_view, 4> kSumandosTotal = {"BASE IMPONIBLE", "IGV",
                                                             "VALOR ADQ. NO GRAV.", "OTROS"};
 
-constexpr std::array<Regla, 14> kReglas = {{
+constexpr std::array<Regla, 15> kReglas = {{
     kRucContribuyente,
     kRequerido,
     kFechaInvalida,
@@ -26,6 +26,7 @@ constexpr std::array<Regla, 14> kReglas = {{
     kIgv,
     kTotal,
     kReferencia,
+    kSignoNota,
     kDuplicado,
 }};
 

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "revision/reglas.h"
@@ -11,11 +10,6 @@ namespace {
 // The voucher types a series must be given for, in the register's two-digit form.
 bool lleva_serie(std::string_view tipo) {
     return tipo == "01" || tipo == "03" || tipo == "07" || tipo == "08";
-}
-
-bool modifica_otro(std::string_view tipo) {
-    return tipo == "07" || tipo == "08" || tipo == "87" || tipo == "88" || tipo == "97" ||
-           tipo == "98";
 }
 
 bool alfanumerico(std::string_view t) {
@@ -139,31 +133,6 @@ void revisar_numero(const Contexto& c, std::size_t f, Hallazgos& h) {
               "El número " + n + " no es válido: en " + std::string(c.numero_cp->nombre) +
                   " van solo los dígitos del número; la serie va en " +
                   std::string(c.serie_cp ? c.serie_cp->nombre : "su propia columna"));
-}
-
-void revisar_referencia(const Contexto& c, std::size_t f, Hallazgos& h) {
-    if (!modifica_otro(c.tipo(f))) return;
-    std::array<const Ubicada*, 4> faltan{};
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < c.referencia.size(); ++i) {
-        if (!c.referencia[i]) continue;
-        const ValorCelda v = c.celda(f, *c.referencia[i]);
-        // The first is the modified document's date: an unreadable one is not a missing one,
-        // it has a rule of its own.
-        const bool falta_dato = i == 0 ? leer_fecha(v).estado == Fecha::Estado::vacia : !lleno(v);
-        if (falta_dato) faltan[n++] = &*c.referencia[i];
-    }
-    if (n == 0) return;
-    // One observation for the note, on the first missing column: the fields are one fact,
-    // the document it modifies.
-    std::string mensaje = n == 1 ? "Falta " : "Faltan ";
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0) mensaje += i + 1 == n ? " y " : ", ";
-        mensaje += faltan[i]->nombre;
-    }
-    mensaje += ": el comprobante de tipo " + c.tipo(f) +
-               " debe indicar la fecha, el tipo, la serie y el número del comprobante que modifica";
-    h.agregar(f, faltan[0]->nombre, c.celda(f, *faltan[0]), Gravedad::rechazo, mensaje);
 }
 
 }  // namespace kestravo

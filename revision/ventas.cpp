@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, 10> kSumandosTotal = {
     "IMP ARROZ",             "ICBPER",                 "OTROS"};
 constexpr std::array<std::string_view, 2> kDescuentos = {"DSCTO BASE IMPONIBLE", "DSCTO IGV"};
 
-constexpr std::array<Regla, 16> kReglas = {{
+constexpr std::array<Regla, 17> kReglas = {{
     kRucContribuyente,
     kRequerido,
     kFechaInvalida,
@@ -30,6 +30,7 @@ constexpr std::array<Regla, 16> kReglas = {{
     kTotal,
     kMoneda,
     kReferencia,
+    kSignoNota,
     kDuplicado,
     kBoletaSinCliente,
 }};

@@ -137,5 +137,68 @@ TEST_F(Revisar, NumeroSoloDigitos) {
                          }));
 }
 
+// ---- signo-nota ----
+
+// A purchase credit note with the invoice it modifies, its amounts as SUNAT carries them.
+CeldasLibro nota_de_compra(int numero, const CeldasLibro& cambios = {}) {
+    return con(compra(numero, {{"TIPO CP", 7},
+                               {"BASE IMPONIBLE", -100},
+                               {"IGV", -18},
+                               {"IMPORTE TOTAL", -118},
+                               {"FECHA REF. CP", fecha_excel(k20022026)},
+                               {"TIPO REF. CP", 1},
+                               {"SERIE REF.", "F001"},
+                               {"NUMERO REF.", 55}}),
+               cambios);
+}
+
+TEST_F(Revisar, SignoNotaDeCreditoEnPositivo) {
+    const CeldasLibro positiva = {{"BASE IMPONIBLE", 100}, {"IGV", 18}, {"IMPORTE TOTAL", 118}};
+    const Revision r = revisar(
+        {
+            nota_de_compra(1),                                                        // 2
+            nota_de_compra(2, positiva),                                              // 3
+            nota_de_compra(3, {{"BASE IMPONIBLE", 100}, {"IGV", 18}, {"IMPORTE TOTAL", 0},
+                               {"OTROS", -118}}),                                     // 4
+            nota_de_compra(4, con(positiva, {{"TIPO CP", 8}})),                        // 5
+            nota_de_compra(5, con(positiva, {{"TIPO CP", 87}})),                       // 6
+            nota_de_compra(6, {{"BASE IMPONIBLE", 0}, {"IGV", 0}, {"IMPORTE TOTAL", 0}}),  // 7
+        },
+        kPlantillaCompras, "Compras RCE");
+
+    EXPECT_EQ(dichas(r), (std::vector<Dicha>{
+                             {3, "IMPORTE TOTAL", "signo-nota", "revisar",
+                              "La nota de crédito tiene IMPORTE TOTAL 118.00 en positivo: en los "
+                              "registros de SUNAT una nota de crédito lleva sus montos en "
+                              "negativo; escríbalos con signo menos"},
+                             {4, "BASE IMPONIBLE", "signo-nota", "revisar",
+                              "La nota de crédito tiene BASE IMPONIBLE 100.00 en positivo: en los "
+                              "registros de SUNAT una nota de crédito lleva sus montos en "
+                              "negativo; escríbalos con signo menos"},
+                             {6, "IMPORTE TOTAL", "signo-nota", "revisar",
+                              "La nota de crédito tiene IMPORTE TOTAL 118.00 en positivo: en los "
+                              "registros de SUNAT una nota de crédito lleva sus montos en "
+                              "negativo; escríbalos con signo menos"},
+                         }));
+}
+
+TEST_F(Revisar, SignoNotaDeCreditoDelExterior) {
+    const Revision r = revisar(
+        {
+            no_domiciliado(1),                                                       // 2
+            no_domiciliado(2, {{"TIPO CP", 97}}),                                      // 3
+            no_domiciliado(3, {{"TIPO CP", 97}, {"VALOR DE LAS ADQUISICIONES", -1000},
+                               {"IMPORTE TOTAL", -1000}}),                             // 4
+        },
+        kPlantillaNoDomiciliados, "No domiciliados");
+
+    EXPECT_EQ(dichas(r), (std::vector<Dicha>{
+                             {3, "IMPORTE TOTAL", "signo-nota", "revisar",
+                              "La nota de crédito tiene IMPORTE TOTAL 1000.00 en positivo: en los "
+                              "registros de SUNAT una nota de crédito lleva sus montos en "
+                              "negativo; escríbalos con signo menos"},
+                         }));
+}
+
 }  // namespace
 }  // namespace kestravo::test

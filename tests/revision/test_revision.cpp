@@ -51,6 +51,7 @@ TEST_F(Revisar, ComprasUnaFallaPorRegla) {
                                {13, "IGV", "igv", "revisar"},
                                {14, "IMPORTE TOTAL", "total", "revisar"},
                                {15, "SERIE REF.", "referencia", "rechazo"},
+                               {15, "IMPORTE TOTAL", "signo-nota", "revisar"},
                                {16, "NUMERO CP", "duplicado", "rechazo"},
                            }));
     EXPECT_EQ(r.rechazos(), 8u);
@@ -123,6 +124,7 @@ TEST_F(Revisar, VentasUnaFallaPorRegla) {
                                {6, "NUMERO DOC.", "boleta-sin-cliente", "revisar"},
                                {9, "IMPORTE TOTAL CP", "total", "revisar"},
                                {11, "FECHA REF CP", "referencia", "rechazo"},
+                               {11, "IMPORTE TOTAL CP", "signo-nota", "revisar"},
                            }));
     EXPECT_EQ(en_fila(r, 4, "moneda")->mensaje,
               "La moneda es PEN pero hay un tipo de cambio 3.750: bórrelo o corrija la moneda");
