@@ -12,7 +12,7 @@ constexpr std::array<std::string_view, 4> kFechas = {"FECHA EMISION", "FECHA VTO
 constexpr std::array<std::string_view, 4> kSumandosTotal = {"BASE IMPONIBLE", "IGV",
                                                             "VALOR ADQ. NO GRAV.", "OTROS"};
 
-constexpr std::array<Regla, 15> kReglas = {{
+constexpr std::array<Regla, 17> kReglas = {{
     kRucContribuyente,
     kRequerido,
     kFechaInvalida,
@@ -23,6 +23,8 @@ constexpr std::array<Regla, 15> kReglas = {{
     kRucContraparte,
     kDni,
     kDocumentoIdentidad,
+    kTipoDocumento,
+    kFacturaSinRuc,
     kIgv,
     kTotal,
     kReferencia,

@@ -44,6 +44,8 @@ struct ColumnasRevision {
     std::string_view renta_neta{};
     std::string_view tasa_retencion{};
     std::string_view impuesto_retenido{};
+    std::string_view exportacion{};  // an export invoice's amount: its customer has no RUC
+    std::string_view isc{};          // part of the base the IGV is worked out on
 };
 
 // Purchases and sales differ in which emission dates are doubtful and in how the
@@ -100,6 +102,7 @@ public:
     std::optional<Ubicada> fecha_emision, fecha_vencimiento, tipo_cp, serie_cp, numero_cp,
         tipo_doc, numero_doc, contraparte, base, igv, total, moneda, tipo_cambio, renta_bruta,
         deducciones, renta_neta, tasa_retencion, impuesto_retenido;
+    std::optional<Ubicada> exportacion, isc;
     std::vector<Ubicada> fechas;
     std::vector<Ubicada> sumandos_total;
     std::vector<Ubicada> descuentos_total;

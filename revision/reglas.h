@@ -12,6 +12,8 @@ void revisar_ruc_contribuyente(const Contexto& c, Hallazgos& h);
 void revisar_ruc_contraparte(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_dni(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_documento_identidad(const Contexto& c, std::size_t f, Hallazgos& h);
+void revisar_tipo_documento(const Contexto& c, std::size_t f, Hallazgos& h);
+void revisar_factura_sin_ruc(const Contexto& c, std::size_t f, Hallazgos& h);
 
 // The voucher: what identifies it and its dates.
 void revisar_requeridos(const Contexto& c, std::size_t f, Hallazgos& h);
@@ -39,6 +41,8 @@ inline constexpr Regla kRucContribuyente = una_vez("ruc-contribuyente", revisar_
 inline constexpr Regla kRucContraparte = por_fila("ruc-contraparte", revisar_ruc_contraparte);
 inline constexpr Regla kDni = por_fila("dni", revisar_dni);
 inline constexpr Regla kDocumentoIdentidad = por_fila("documento-identidad", revisar_documento_identidad);
+inline constexpr Regla kTipoDocumento = por_fila("tipo-documento", revisar_tipo_documento);
+inline constexpr Regla kFacturaSinRuc = por_fila("factura-sin-ruc", revisar_factura_sin_ruc);
 inline constexpr Regla kRequerido = por_fila("requerido", revisar_requeridos);
 inline constexpr Regla kFechaInvalida = por_fila("fecha-invalida", revisar_fechas_invalidas);
 inline constexpr Regla kFechaFueraDePeriodo = por_fila("fecha-fuera-de-periodo", revisar_fecha_en_periodo);

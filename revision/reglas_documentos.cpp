@@ -43,6 +43,22 @@ std::optional<std::string> falla_de_ruc(const std::string& ruc) {
     return std::nullopt;
 }
 
+// SUNAT's codes of identity documents; "-" for a customer without one.
+constexpr std::string_view kCodigosDeDocumento[] = {"0", "1", "4", "6", "7", "A", "B",
+                                                     "C", "D", "E", "F", "G", "-"};
+
+bool es_codigo_de_documento(std::string_view tipo) {
+    return std::find(std::begin(kCodigosDeDocumento), std::end(kCodigosDeDocumento), tipo) !=
+           std::end(kCodigosDeDocumento);
+}
+
+// TIPO DOC. holds something that is no code, with a document number beside it.
+bool tipo_documento_sin_codigo(const Contexto& c, std::size_t f) {
+    const std::string& tipo = c.tipo_documento(f);
+    return c.numero_doc && !tipo.empty() && !es_codigo_de_documento(tipo) &&
+           lleno(c.celda(f, *c.numero_doc));
+}
+
 // NUMERO DOC. of row `f` when its TIPO DOC. is one of `tipos`.
 std::optional<ValorCelda> documento(const Contexto& c, std::size_t f,
                                     std::initializer_list<std::string_view> tipos) {
@@ -96,6 +112,32 @@ void revisar_documento_identidad(const Contexto& c, std::size_t f, Hallazgos& h)
               n.empty() ? "Falta el número del documento de identidad"
                         : "El documento " + n +
                               " no parece válido: debe tener de 1 a 12 letras o dígitos");
+}
+
+void revisar_tipo_documento(const Contexto& c, std::size_t f, Hallazgos& h) {
+    if (!c.tipo_doc || !tipo_documento_sin_codigo(c, f)) return;
+    h.agregar(f, c.tipo_doc->nombre, c.celda(f, *c.tipo_doc), Gravedad::rechazo,
+              "El tipo de documento " + c.tipo_documento(f) +
+                  " no es un código de SUNAT: escriba el código, como 1 para DNI, 6 para RUC, 4 "
+                  "para carné de extranjería, 7 para pasaporte o 0 para otro documento");
+}
+
+void revisar_factura_sin_ruc(const Contexto& c, std::size_t f, Hallazgos& h) {
+    if (!c.tipo_doc || c.tipo(f) != "01") return;
+    const std::string& tipo = c.tipo_documento(f);
+    // An export invoice's customer abroad has no RUC.
+    if (tipo == "6" || c.monto_en(f, c.exportacion) != 0) return;
+    // What is no code at all is told by its own rule, whose fix comes first.
+    if (tipo_documento_sin_codigo(c, f)) return;
+    const std::string_view quien = c.operacion == Operacion::venta ? "cliente" : "proveedor";
+    const std::string columna(c.tipo_doc->nombre);
+    h.agregar(f, c.tipo_doc->nombre, c.celda(f, *c.tipo_doc), Gravedad::revisar,
+              "La factura (tipo 01) no tiene el RUC del " + std::string(quien) + ": " +
+                  (tipo.empty() ? columna + " está vacío" : columna + " es " + tipo) +
+                  " y en una factura es 6, con el RUC en " +
+                  std::string(c.numero_doc ? c.numero_doc->nombre : "NUMERO DOC.") +
+                  "; si no tiene RUC, el comprobante no puede ser una factura: revise " +
+                  std::string(c.tipo_cp->nombre));
 }
 
 }  // namespace kestravo

@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, 10> kSumandosTotal = {
     "IMP ARROZ",             "ICBPER",                 "OTROS"};
 constexpr std::array<std::string_view, 2> kDescuentos = {"DSCTO BASE IMPONIBLE", "DSCTO IGV"};
 
-constexpr std::array<Regla, 17> kReglas = {{
+constexpr std::array<Regla, 19> kReglas = {{
     kRucContribuyente,
     kRequerido,
     kFechaInvalida,
@@ -26,6 +26,8 @@ constexpr std::array<Regla, 17> kReglas = {{
     kRucContraparte,
     kDni,
     kDocumentoIdentidad,
+    kTipoDocumento,
+    kFacturaSinRuc,
     kIgv,
     kTotal,
     kMoneda,
@@ -54,6 +56,8 @@ const PerfilRevision kPerfil{
         .moneda = "MONEDA",
         .tipo_cambio = "TIPO CAMBIO",
         .referencia = {"FECHA REF CP", "TIPO REF CP", "SERIE REF CP", "NUMERO REF CP"},
+        .exportacion = "VALOR FACTURADO EXP.",
+        .isc = "ISC",
     },
     .operacion = Operacion::venta,
     .reglas = kReglas,

@@ -200,5 +200,83 @@ TEST_F(Revisar, SignoNotaDeCreditoDelExterior) {
                          }));
 }
 
+// ---- tipo-documento and factura-sin-ruc ----
+
+TEST_F(Revisar, TipoDocumentoSoloCodigosDeSunat) {
+    const auto boleta = [](int numero, Cell tipo, Cell documento) {
+        return venta(numero, {{"TIPO CP", 3}, {"SERIE CP", "B001"}, {"TIPO DOC.", tipo},
+                              {"NUMERO DOC.", documento}});
+    };
+    const Revision r = revisar(
+        {
+            boleta(1, "DNI", "12345678"),                           // 2
+            venta(2, {{"TIPO DOC.", "RUC"}}),                        // 3
+            boleta(3, "-", "-"),                                     // 4
+            boleta(4, "A", "123"),                                   // 5
+            boleta(5, "DNI", Cell()),                                // 6
+            venta(6, {{"TIPO DOC.", "06"}}),                         // 7
+            boleta(7, 2, "12345678"),                                // 8
+            boleta(8, "1", "12345678"),                              // 9
+            boleta(9, "g", "X1"),                                    // 10
+        },
+        kPlantillaVentas, "Ventas RVIE");
+
+    const auto no_es_codigo = [](const char* tipo) {
+        return "El tipo de documento " + std::string(tipo) +
+               " no es un código de SUNAT: escriba el código, como 1 para DNI, 6 para RUC, 4 "
+               "para carné de extranjería, 7 para pasaporte o 0 para otro documento";
+    };
+    EXPECT_EQ(dichas(r), (std::vector<Dicha>{
+                             {2, "TIPO DOC.", "tipo-documento", "rechazo", no_es_codigo("DNI")},
+                             {3, "TIPO DOC.", "tipo-documento", "rechazo", no_es_codigo("RUC")},
+                             {8, "TIPO DOC.", "tipo-documento", "rechazo", no_es_codigo("2")},
+                             {10, "TIPO DOC.", "tipo-documento", "rechazo", no_es_codigo("g")},
+                         }));
+}
+
+// An export's customer abroad has no RUC; a receipt's need not have one.
+TEST_F(Revisar, FacturaSinRucDelCliente) {
+    const Revision r = revisar(
+        {
+            venta(1, {{"TIPO DOC.", 1}, {"NUMERO DOC.", "12345678"}}),       // 2
+            venta(2, {{"TIPO DOC.", 0}, {"NUMERO DOC.", "US-778"}, {"BASE IMP OP GRAV", 0},
+                      {"IGV", 0}, {"VALOR FACTURADO EXP.", 500},
+                      {"IMPORTE TOTAL CP", 500}}),                            // 3
+            venta(3, {{"TIPO DOC.", 0}, {"NUMERO DOC.", "US-779"}}),           // 4
+            venta(4, {{"TIPO DOC.", Cell()}}),                                 // 5
+            venta(5, {{"TIPO CP", 3}, {"SERIE CP", "B001"}, {"TIPO DOC.", 1},
+                      {"NUMERO DOC.", "12345678"}}),                           // 6
+        },
+        kPlantillaVentas, "Ventas RVIE");
+
+    EXPECT_EQ(dichas(r), (std::vector<Dicha>{
+                             {2, "TIPO DOC.", "factura-sin-ruc", "revisar",
+                              "La factura (tipo 01) no tiene el RUC del cliente: TIPO DOC. es 1 "
+                              "y en una factura es 6, con el RUC en NUMERO DOC.; si no tiene RUC, "
+                              "el comprobante no puede ser una factura: revise TIPO CP"},
+                             {4, "TIPO DOC.", "factura-sin-ruc", "revisar",
+                              "La factura (tipo 01) no tiene el RUC del cliente: TIPO DOC. es 0 "
+                              "y en una factura es 6, con el RUC en NUMERO DOC.; si no tiene RUC, "
+                              "el comprobante no puede ser una factura: revise TIPO CP"},
+                             {5, "TIPO DOC.", "factura-sin-ruc", "revisar",
+                              "La factura (tipo 01) no tiene el RUC del cliente: TIPO DOC. está "
+                              "vacío y en una factura es 6, con el RUC en NUMERO DOC.; si no "
+                              "tiene RUC, el comprobante no puede ser una factura: revise TIPO CP"},
+                         }));
+}
+
+TEST_F(Revisar, FacturaSinRucDelProveedor) {
+    const Revision r = revisar(
+        {compra(1), compra(2, {{"TIPO DOC.", 4}, {"NUMERO DOC.", "001234567"}})},
+        kPlantillaCompras, "Compras RCE");
+
+    EXPECT_EQ(dichas(r), (std::vector<Dicha>{
+                             {3, "TIPO DOC.", "factura-sin-ruc", "revisar",
+                              "La factura (tipo 01) no tiene el RUC del proveedor: TIPO DOC. es 4 "
+                              "y en una factura es 6, con el RUC en NUMERO DOC.; si no tiene RUC, "
+                              "el comprobante no puede ser una factura: revise TIPO CP"},
+                         }));
+}
+
 }  // namespace
 }  // namespace kestravo::test

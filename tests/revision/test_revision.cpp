@@ -31,7 +31,7 @@ TEST_F(Revisar, ComprasUnaFallaPorRegla) {
             compra(14, {{"TIPO CP", 7}, {"FECHA REF. CP", fecha_excel(k20022026)},
                         {"TIPO REF. CP", 1}, {"NUMERO REF.", 55}}),           // 15
             compra(123),                                                    // 16
-            compra(15, {{"TIPO CP", "01"}, {"FECHA EMISION", "01/03/2025"},
+            compra(15, {{"TIPO CP", "03"}, {"SERIE CP", "B001"}, {"FECHA EMISION", "01/03/2025"},
                         {"FECHA VTO", "31/03/2026"}, {"TIPO DOC.", 1},
                         {"NUMERO DOC.", "07654321"}}),                        // 17
         },
@@ -41,7 +41,9 @@ TEST_F(Revisar, ComprasUnaFallaPorRegla) {
                                {0, "RUC", "ruc-contribuyente", "rechazo"},
                                {3, "NUMERO DOC.", "ruc-contraparte", "rechazo"},
                                {5, "NUMERO DOC.", "dni", "rechazo"},
+                               {5, "TIPO DOC.", "factura-sin-ruc", "revisar"},
                                {6, "NUMERO DOC.", "documento-identidad", "revisar"},
+                               {6, "TIPO DOC.", "factura-sin-ruc", "revisar"},
                                {7, "NUMERO CP", "requerido", "rechazo"},
                                {8, "FECHA EMISION", "fecha-invalida", "rechazo"},
                                {9, "FECHA EMISION", "fecha-fuera-de-periodo", "rechazo"},
