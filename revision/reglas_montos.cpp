@@ -1,8 +1,11 @@
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "revision/reglas.h"
+#include "revision/tasas_igv.h"
 
 namespace kestravo {
 
@@ -24,13 +27,34 @@ double suma(const Contexto& c, std::size_t fila, const std::vector<Ubicada>& col
 void revisar_igv(const Contexto& c, std::size_t f, Hallazgos& h) {
     if (!c.base || !c.igv) return;
     const double b = monto(c.celda(f, *c.base));
+    // The ISC is charged before the IGV, which is then charged on both.
+    const double isc = c.monto_en(f, c.isc);
+    const double gravado = b + isc;
     const ValorCelda v = c.celda(f, *c.igv);
     const double i = monto(v);
-    if (!difiere(i, b * 0.18) || !difiere(i, b * 0.10)) return;
-    h.agregar(f, c.igv->nombre, v, Gravedad::revisar,
-              "El IGV " + texto_de_monto(i) + " no corresponde a la base imponible " +
-                  texto_de_monto(b) + ": con 18 % sería " + texto_de_monto(b * 0.18) +
-                  " y con 10 % sería " + texto_de_monto(b * 0.10));
+    // The rate is the one of the document's month; the run's when its date cannot tell.
+    const Fecha& emision = c.emision(f);
+    const std::chrono::year_month mes = emision.valida()
+                                            ? emision.dia.year() / emision.dia.month()
+                                            : c.primer_dia.year() / c.primer_dia.month();
+    const auto rige = [&](const TasaIgv& t) { return t.rige_en(mes); };
+    if (std::any_of(kTasasIgv.begin(), kTasasIgv.end(),
+                    [&](const TasaIgv& t) { return rige(t) && !difiere(i, gravado * t.tasa); })) {
+        return;
+    }
+    std::string mensaje = "El IGV " + texto_de_monto(i) + " no corresponde a la base imponible " +
+                          texto_de_monto(b);
+    if (isc != 0) mensaje += " más el ISC " + texto_de_monto(isc) + " (" + texto_de_monto(gravado) + ")";
+    mensaje += ":";
+    const auto rigen = static_cast<std::size_t>(std::count_if(kTasasIgv.begin(), kTasasIgv.end(), rige));
+    std::size_t dichas = 0;
+    for (const TasaIgv& t : kTasasIgv) {
+        if (!rige(t)) continue;
+        if (dichas > 0) mensaje += dichas + 1 == rigen ? " y" : ",";
+        mensaje += " con " + std::string(t.porcentaje) + " sería " + texto_de_monto(gravado * t.tasa);
+        ++dichas;
+    }
+    h.agregar(f, c.igv->nombre, v, Gravedad::revisar, mensaje);
 }
 
 void revisar_total(const Contexto& c, std::size_t f, Hallazgos& h) {

@@ -278,5 +278,86 @@ TEST_F(Revisar, FacturaSinRucDelProveedor) {
                          }));
 }
 
+// ---- igv ----
+
+// In sales the IGV is charged on the base and the ISC together.
+TEST_F(Revisar, IgvDeVentasSobreBaseMasIsc) {
+    const Revision r = revisar(
+        {
+            venta(1, {{"ISC", 20}, {"IGV", 21.6}, {"IMPORTE TOTAL CP", 141.6}}),  // 2
+            venta(2, {{"ISC", 20}, {"IGV", 18}, {"IMPORTE TOTAL CP", 138}}),      // 3
+            venta(3),                                                            // 4
+        },
+        kPlantillaVentas, "Ventas RVIE");
+
+    EXPECT_EQ(dichas(r), (std::vector<Dicha>{
+                             {3, "IGV", "igv", "revisar",
+                              "El IGV 18.00 no corresponde a la base imponible 100.00 más el ISC "
+                              "20.00 (120.00): con 18 % sería 21.60 y con 10 % sería 12.00"},
+                         }));
+}
+
+// The reduced rate of small restaurants and hotels, by the document's month: 10 % up to
+// December 2026, 14 % in 2027, none from 2028.
+TEST_F(Revisar, IgvConLaTasaDelMesDeEmision) {
+    const auto con_igv = [](double serie, double igv) {
+        return venta(static_cast<int>(igv), {{"FECHA EMISION", fecha_excel(serie)},
+                         {"IGV", igv},
+                         {"IMPORTE TOTAL CP", 100 + igv}});
+    };
+    constexpr double k15122026 = 46371;
+    constexpr double k10062027 = 46548;
+    constexpr double k15012028 = 46767;
+
+    const Revision diciembre_2026 = revisar({con_igv(k15122026, 10)}, kPlantillaVentas,
+                                            "Ventas RVIE", kRucValido, "202612");
+    EXPECT_TRUE(diciembre_2026.observaciones.empty()) << testing::PrintToString(dichas(diciembre_2026));
+
+    const Revision junio_2027 = revisar({con_igv(k10062027, 14), con_igv(k10062027, 10)},
+                                        kPlantillaVentas, "Ventas RVIE", kRucValido, "202706");
+    EXPECT_EQ(dichas(junio_2027),
+              (std::vector<Dicha>{
+                  {3, "IGV", "igv", "revisar",
+                   "El IGV 10.00 no corresponde a la base imponible 100.00: con 18 % sería 18.00 y "
+                   "con 14 % sería 14.00"},
+              }));
+
+    const Revision enero_2028 = revisar({con_igv(k15012028, 10), con_igv(k15012028, 18)},
+                                        kPlantillaVentas, "Ventas RVIE", kRucValido, "202801");
+    EXPECT_EQ(dichas(enero_2028),
+              (std::vector<Dicha>{
+                  {2, "IGV", "igv", "revisar",
+                   "El IGV 10.00 no corresponde a la base imponible 100.00: con 18 % sería 18.00"},
+              }));
+}
+
+// A purchase of December 2026 recorded in January 2027 keeps its month's rate; a date that
+// cannot tell the month leaves the run's.
+TEST_F(Revisar, IgvConLaTasaDelPeriodoSinFechaValida) {
+    constexpr double k15122026 = 46371;
+    const Revision r = revisar(
+        {
+            compra(1, {{"FECHA EMISION", fecha_excel(k15122026)}, {"IGV", 10},
+                       {"IMPORTE TOTAL", 110}}),                                   // 2
+            compra(2, {{"FECHA EMISION", "31/12/2026 x"}, {"IGV", 10},
+                       {"IMPORTE TOTAL", 110}}),                                   // 3
+            compra(3, {{"FECHA EMISION", "31/12/2026 x"}, {"IGV", 14},
+                       {"IMPORTE TOTAL", 114}}),                                   // 4
+        },
+        kPlantillaCompras, "Compras RCE", kRucValido, "202701");
+
+    EXPECT_EQ(dichas(r), (std::vector<Dicha>{
+                             {3, "FECHA EMISION", "fecha-invalida", "rechazo",
+                              "La fecha 31/12/2026 x no es válida: escríbala como fecha o como "
+                              "dd/mm/aaaa"},
+                             {3, "IGV", "igv", "revisar",
+                              "El IGV 10.00 no corresponde a la base imponible 100.00: con 18 % "
+                              "sería 18.00 y con 14 % sería 14.00"},
+                             {4, "FECHA EMISION", "fecha-invalida", "rechazo",
+                              "La fecha 31/12/2026 x no es válida: escríbala como fecha o como "
+                              "dd/mm/aaaa"},
+                         }));
+}
+
 }  // namespace
 }  // namespace kestravo::test
