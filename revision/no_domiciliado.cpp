@@ -13,7 +13,7 @@ constexpr std::array<Regla, 9> kReglas = {{
     kRucContribuyente,
     kRequerido,
     kFechaInvalida,
-    kFechaFueraDePeriodo,
+    kFechaPosteriorAlPeriodo,
     kSerie,
     kRentaNeta,
     kRetencion,

@@ -19,6 +19,7 @@ void revisar_factura_sin_ruc(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_requeridos(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_fechas_invalidas(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_fecha_en_periodo(const Contexto& c, std::size_t f, Hallazgos& h);
+void revisar_fecha_posterior_al_periodo(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_vencimiento(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_serie(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_numero(const Contexto& c, std::size_t f, Hallazgos& h);
@@ -46,6 +47,10 @@ inline constexpr Regla kFacturaSinRuc = por_fila("factura-sin-ruc", revisar_fact
 inline constexpr Regla kRequerido = por_fila("requerido", revisar_requeridos);
 inline constexpr Regla kFechaInvalida = por_fila("fecha-invalida", revisar_fechas_invalidas);
 inline constexpr Regla kFechaFueraDePeriodo = por_fila("fecha-fuera-de-periodo", revisar_fecha_en_periodo);
+// A non-domiciled purchase is recorded in the period its foreign invoice and the tax paid
+// on it are, however old the invoice: only a date after the period is out of place.
+inline constexpr Regla kFechaPosteriorAlPeriodo =
+    por_fila("fecha-fuera-de-periodo", revisar_fecha_posterior_al_periodo);
 inline constexpr Regla kVencimiento = por_fila("vencimiento", revisar_vencimiento);
 inline constexpr Regla kSerie = por_fila("serie", revisar_serie);
 inline constexpr Regla kNumero = por_fila("numero", revisar_numero);

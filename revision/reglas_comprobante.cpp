@@ -75,20 +75,30 @@ void revisar_fecha_en_periodo(const Contexto& c, std::size_t f, Hallazgos& h) {
     using namespace std::chrono;
     const Fecha& fecha = c.emision(f);
     if (!fecha.valida()) return;
-    const auto observar = [&](Gravedad gravedad, std::string_view que) {
-        h.agregar(f, c.fecha_emision->nombre, c.celda(f, *c.fecha_emision), gravedad,
+    if (fecha.dia > c.ultimo_dia) {
+        revisar_fecha_posterior_al_periodo(c, f, h);
+        return;
+    }
+    const auto observar = [&](std::string_view que) {
+        h.agregar(f, c.fecha_emision->nombre, c.celda(f, *c.fecha_emision), Gravedad::revisar,
                   "La fecha de emisión " + texto_de_fecha(fecha.dia) + std::string(que));
     };
-    if (fecha.dia > c.ultimo_dia) {
-        observar(Gravedad::rechazo, " es posterior al periodo " + std::string(c.periodo) +
-                                        ": no puede pasar del " + texto_de_fecha(c.ultimo_dia));
-    } else if (c.operacion == Operacion::venta && fecha.dia < c.primer_dia) {
-        observar(Gravedad::revisar, " es anterior al periodo " + std::string(c.periodo) +
-                                        ": revise si la venta es de este periodo");
+    if (c.operacion == Operacion::venta && fecha.dia < c.primer_dia) {
+        observar(" es anterior al periodo " + std::string(c.periodo) +
+                 ": revise si la venta es de este periodo");
     } else if (c.operacion == Operacion::compra && fecha.dia < c.primer_dia - years{1}) {
-        observar(Gravedad::revisar, " tiene más de 12 meses antes del periodo " +
-                                        std::string(c.periodo) + ": revise si aún puede anotarse");
+        observar(" es de más de 12 meses antes del periodo " + std::string(c.periodo) +
+                 ": anotado tan tarde, el comprobante puede perder el crédito fiscal del IGV; "
+                 "revise si aún puede anotarse");
     }
+}
+
+void revisar_fecha_posterior_al_periodo(const Contexto& c, std::size_t f, Hallazgos& h) {
+    const Fecha& fecha = c.emision(f);
+    if (!fecha.valida() || fecha.dia <= c.ultimo_dia) return;
+    h.agregar(f, c.fecha_emision->nombre, c.celda(f, *c.fecha_emision), Gravedad::rechazo,
+              "La fecha de emisión " + texto_de_fecha(fecha.dia) + " es posterior al periodo " +
+                  std::string(c.periodo) + ": no puede pasar del " + texto_de_fecha(c.ultimo_dia));
 }
 
 void revisar_vencimiento(const Contexto& c, std::size_t f, Hallazgos& h) {

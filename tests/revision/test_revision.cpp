@@ -70,6 +70,10 @@ TEST_F(Revisar, ComprasUnaFallaPorRegla) {
     // The value as typed: the text of an unreadable date, a typed date as dd/mm/aaaa.
     EXPECT_EQ(en_fila(r, 8, "fecha-invalida")->valor, "31/02/2026");
     EXPECT_EQ(en_fila(r, 11, "vencimiento")->valor, "04/03/2026");
+    EXPECT_EQ(en_fila(r, 10, "fecha-fuera-de-periodo")->mensaje,
+              "La fecha de emisión 28/02/2025 es de más de 12 meses antes del periodo 202603: "
+              "anotado tan tarde, el comprobante puede perder el crédito fiscal del IGV; revise si "
+              "aún puede anotarse");
     EXPECT_EQ(en_fila(r, 13, "igv")->mensaje,
               "El IGV 15.00 no corresponde a la base imponible 100.00: con 18 % sería 18.00 y "
               "con 10 % sería 10.00");
@@ -148,7 +152,9 @@ TEST_F(Revisar, NoDomiciliadosUnaFallaPorRegla) {
             no_domiciliado(1),                                                   // 5
             no_domiciliado(1, {{"APELLIDOS Y NOMBRES", "OTRA LTD"}}),              // 6
             no_domiciliado(5, {{"TIPO CP", Cell()}}),                             // 7
+            // An old foreign invoice is recorded when it and its tax are.
             no_domiciliado(6, {{"FECHA DE EMISION", "15/01/2025"}}),               // 8
+            no_domiciliado(7, {{"FECHA DE EMISION", "01/04/2026"}}),               // 9
         },
         kPlantillaNoDomiciliados, "No domiciliados");
 
@@ -157,7 +163,7 @@ TEST_F(Revisar, NoDomiciliadosUnaFallaPorRegla) {
                                {4, "IMPUESTO RETENIDO", "retencion", "revisar"},
                                {5, "NUMERO CP", "duplicado", "rechazo"},
                                {7, "TIPO CP", "requerido", "rechazo"},
-                               {8, "FECHA DE EMISION", "fecha-fuera-de-periodo", "revisar"},
+                               {9, "FECHA DE EMISION", "fecha-fuera-de-periodo", "rechazo"},
                            }));
 }
 
