@@ -12,7 +12,7 @@ constexpr std::array<std::string_view, 4> kFechas = {"FECHA EMISION", "FECHA VTO
 constexpr std::array<std::string_view, 4> kSumandosTotal = {"BASE IMPONIBLE", "IGV",
                                                             "VALOR ADQ. NO GRAV.", "OTROS"};
 
-constexpr std::array<Regla, 17> kReglas = {{
+constexpr std::array<Regla, 18> kReglas = {{
     kRucContribuyente,
     kRequerido,
     kFechaInvalida,
@@ -27,6 +27,7 @@ constexpr std::array<Regla, 17> kReglas = {{
     kFacturaSinRuc,
     kIgv,
     kTotal,
+    kMoneda,
     kReferencia,
     kSignoNota,
     kDuplicado,

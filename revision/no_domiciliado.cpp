@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::array<std::string_view, 1> kFechas = {"FECHA DE EMISION"};
 
-constexpr std::array<Regla, 9> kReglas = {{
+constexpr std::array<Regla, 10> kReglas = {{
     kRucContribuyente,
     kRequerido,
     kFechaInvalida,
@@ -17,6 +17,7 @@ constexpr std::array<Regla, 9> kReglas = {{
     kSerie,
     kRentaNeta,
     kRetencion,
+    kMoneda,
     kSignoNota,
     kDuplicado,
 }};

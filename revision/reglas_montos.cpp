@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sheet/espacios.h"
 #include "revision/reglas.h"
 #include "revision/tasas_igv.h"
 
@@ -76,22 +77,39 @@ void revisar_total(const Contexto& c, std::size_t f, Hallazgos& h) {
 }
 
 void revisar_moneda(const Contexto& c, std::size_t f, Hallazgos& h) {
+    if (c.operacion == Operacion::compra) {
+        // No currency column: a rate is what makes the register write USD.
+        if (!c.tipo_cambio) return;
+        const ValorCelda v = c.celda(f, *c.tipo_cambio);
+        if (monto(v) != 1.0) return;
+        h.agregar(f, c.tipo_cambio->nombre, v, Gravedad::revisar,
+                  "El tipo de cambio es " + texto_de_tipo_cambio(1.0) +
+                      ": con él, el registro anota el comprobante en dólares (USD). ¿Está en "
+                      "soles? Entonces deje vacío el tipo de cambio");
+        return;
+    }
     if (!c.moneda) return;
     const ValorCelda v = c.celda(f, *c.moneda);
-    const std::string m = valor_tal_cual(v);
+    const std::string tal_cual = valor_tal_cual(v);
+    const std::string_view m = recortar(tal_cual);
     const double tasa = c.monto_en(f, c.tipo_cambio);
-    if (m == "PEN") {
+    if (m.empty()) {
+        // The register would be sent without a currency: doubtful at best.
+        h.agregar(f, c.moneda->nombre, v, tasa > 0 ? Gravedad::revisar : Gravedad::rechazo,
+                  "Falta la moneda: escriba PEN, o el código de la moneda y su tipo de cambio");
+    } else if (m.size() != tal_cual.size()) {
+        h.agregar(f, c.moneda->nombre, v, Gravedad::rechazo,
+                  "La moneda " + std::string(m) +
+                      " tiene espacios antes o después: el registro la escribe con ellos y SUNAT "
+                      "no la reconoce; bórrelos");
+    } else if (m == "PEN") {
         if (tasa == 0) return;  // without the column there is no rate either
         h.agregar(f, c.tipo_cambio->nombre, c.celda(f, *c.tipo_cambio), Gravedad::revisar,
                   "La moneda es PEN pero hay un tipo de cambio " + texto_de_tipo_cambio(tasa) +
                       ": bórrelo o corrija la moneda");
-    } else if (m.empty()) {
-        // The register would be sent without a currency: doubtful at best.
-        h.agregar(f, c.moneda->nombre, v, tasa > 0 ? Gravedad::revisar : Gravedad::rechazo,
-                  "Falta la moneda: escriba PEN, o el código de la moneda y su tipo de cambio");
     } else if (!(tasa > 0)) {
         h.agregar(f, c.moneda->nombre, v, Gravedad::rechazo,
-                  "La moneda " + m +
+                  "La moneda " + tal_cual +
                       " no es PEN: necesita un tipo de cambio mayor que 0 (si es en soles, "
                       "escriba PEN en mayúsculas)");
     }

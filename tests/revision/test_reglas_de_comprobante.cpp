@@ -359,5 +359,58 @@ TEST_F(Revisar, IgvConLaTasaDelPeriodoSinFechaValida) {
                          }));
 }
 
+// ---- moneda ----
+
+// The sales register writes the currency as typed, blanks and all.
+TEST_F(Revisar, MonedaConEspaciosEnVentas) {
+    const Revision r = revisar(
+        {
+            venta(1, {{"MONEDA", "USD "}, {"TIPO CAMBIO", 3.745}}),  // 2
+            venta(2, {{"MONEDA", "USD"}, {"TIPO CAMBIO", 3.745}}),   // 3
+            venta(3, {{"MONEDA", " PEN"}}),                          // 4
+            venta(4, {{"TIPO CAMBIO", 3.745}}),                      // 5
+        },
+        kPlantillaVentas, "Ventas RVIE");
+
+    EXPECT_EQ(dichas(r), (std::vector<Dicha>{
+                             {2, "MONEDA", "moneda", "rechazo",
+                              "La moneda USD tiene espacios antes o después: el registro la "
+                              "escribe con ellos y SUNAT no la reconoce; bórrelos"},
+                             {4, "MONEDA", "moneda", "rechazo",
+                              "La moneda PEN tiene espacios antes o después: el registro la "
+                              "escribe con ellos y SUNAT no la reconoce; bórrelos"},
+                             {5, "TIPO CAMBIO", "moneda", "revisar",
+                              "La moneda es PEN pero hay un tipo de cambio 3.745: bórrelo o "
+                              "corrija la moneda"},
+                         }));
+}
+
+// Without a currency column a rate means dollars: a rate of 1 is most likely soles.
+TEST_F(Revisar, TipoDeCambioUnoSinColumnaDeMoneda) {
+    const std::string mensaje =
+        "El tipo de cambio es 1.000: con él, el registro anota el comprobante en dólares (USD). "
+        "¿Está en soles? Entonces deje vacío el tipo de cambio";
+    const Revision compras = revisar(
+        {
+            compra(1, {{"TIPO CAMBIO", 1}}),      // 2
+            compra(2, {{"TIPO CAMBIO", 3.745}}),  // 3
+            compra(3, {{"TIPO CAMBIO", 1.001}}),  // 4
+            compra(4, {{"TIPO CAMBIO", "1.0"}}),  // 5
+            compra(5),                           // 6
+        },
+        kPlantillaCompras, "Compras RCE");
+    EXPECT_EQ(dichas(compras), (std::vector<Dicha>{
+                                   {2, "TIPO CAMBIO", "moneda", "revisar", mensaje},
+                                   {5, "TIPO CAMBIO", "moneda", "revisar", mensaje},
+                               }));
+
+    const Revision no_domiciliados = revisar(
+        {no_domiciliado(1, {{"TIPO DE CAMBIO", 1}}), no_domiciliado(2, {{"TIPO DE CAMBIO", 3.745}})},
+        kPlantillaNoDomiciliados, "No domiciliados");
+    EXPECT_EQ(dichas(no_domiciliados), (std::vector<Dicha>{
+                                           {2, "TIPO DE CAMBIO", "moneda", "revisar", mensaje},
+                                       }));
+}
+
 }  // namespace
 }  // namespace kestravo::test
