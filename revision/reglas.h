@@ -28,6 +28,7 @@ void revisar_duplicado(const Contexto& c, std::size_t f, Hallazgos& h);
 // Credit and debit notes.
 void revisar_referencia(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_signo_nota(const Contexto& c, std::size_t f, Hallazgos& h);
+void revisar_nota_otro_periodo(const Contexto& c, std::size_t f, Hallazgos& h);
 
 // Amounts.
 void revisar_igv(const Contexto& c, std::size_t f, Hallazgos& h);
@@ -57,6 +58,7 @@ inline constexpr Regla kNumero = por_fila("numero", revisar_numero);
 inline constexpr Regla kReferencia = por_fila("referencia", revisar_referencia);
 inline constexpr Regla kDuplicado = por_fila("duplicado", revisar_duplicado);
 inline constexpr Regla kSignoNota = por_fila("signo-nota", revisar_signo_nota);
+inline constexpr Regla kNotaOtroPeriodo = por_fila("nota-otro-periodo", revisar_nota_otro_periodo);
 inline constexpr Regla kIgv = por_fila("igv", revisar_igv);
 inline constexpr Regla kTotal = por_fila("total", revisar_total);
 inline constexpr Regla kMoneda = por_fila("moneda", revisar_moneda);

@@ -1,6 +1,8 @@
 #include <array>
+#include <chrono>
 #include <string>
 
+#include "registers/ventas.h"
 #include "revision/reglas.h"
 
 namespace kestravo {
@@ -15,6 +17,12 @@ bool modifica_otro(std::string_view tipo) {
 
 bool es_nota_de_credito(std::string_view tipo) {
     return tipo == "07" || tipo == "87" || tipo == "97";
+}
+
+// The day the sales conversion reads of a date cell: one it cannot read is left empty
+// and then filled with 0, which is 1 January 1970.
+std::chrono::year_month_day dia_preparado(const Fecha& fecha) {
+    return fecha.valida() ? fecha.dia : std::chrono::year_month_day{std::chrono::sys_days{}};
 }
 
 }  // namespace
@@ -58,6 +66,27 @@ void revisar_signo_nota(const Contexto& c, std::size_t f, Hallazgos& h) {
                       "montos en negativo; escríbalos con signo menos");
         return;
     }
+}
+
+void revisar_nota_otro_periodo(const Contexto& c, std::size_t f, Hallazgos& h) {
+    if (!c.tipo_cp || !c.referencia[0] || !ventas_es_nota_de_credito(c.celda(f, *c.tipo_cp))) return;
+    const Ubicada& columna = *c.referencia[0];
+    const Fecha& emision = c.emision(f);
+    const ValorCelda v = c.celda(f, columna);
+    const Fecha referencia = leer_fecha(v);
+    if (!ventas_referencia_de_otro_mes(dia_preparado(emision), dia_preparado(referencia))) return;
+    std::string mensaje = "La nota de crédito ";
+    if (!referencia.valida()) {
+        mensaje += "no tiene una " + std::string(columna.nombre) + " válida";
+    } else if (!emision.valida()) {
+        mensaje += "no tiene una fecha de emisión válida";
+    } else {
+        mensaje += "modifica un comprobante del " + texto_de_fecha(referencia.dia) +
+                   ", de otro mes que su emisión (" + texto_de_fecha(emision.dia) + ")";
+    }
+    mensaje += ": el registro la anota con la base imponible, el IGV y sus descuentos en 0.00; "
+               "compárela con la propuesta de SUNAT";
+    h.agregar(f, columna.nombre, v, Gravedad::revisar, mensaje);
 }
 
 }  // namespace kestravo

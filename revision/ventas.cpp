@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, 10> kSumandosTotal = {
     "IMP ARROZ",             "ICBPER",                 "OTROS"};
 constexpr std::array<std::string_view, 2> kDescuentos = {"DSCTO BASE IMPONIBLE", "DSCTO IGV"};
 
-constexpr std::array<Regla, 19> kReglas = {{
+constexpr std::array<Regla, 20> kReglas = {{
     kRucContribuyente,
     kRequerido,
     kFechaInvalida,
@@ -33,6 +33,7 @@ constexpr std::array<Regla, 19> kReglas = {{
     kMoneda,
     kReferencia,
     kSignoNota,
+    kNotaOtroPeriodo,
     kDuplicado,
     kBoletaSinCliente,
 }};

@@ -8,7 +8,10 @@
 #include <tuple>
 #include <vector>
 
+#include "registers/lineas_txt.h"
+#include "registers/ventas.h"
 #include "revision/revision_de_prueba.h"
+#include "sheet/leer_hoja.h"
 
 namespace kestravo::test {
 namespace {
@@ -410,6 +413,96 @@ TEST_F(Revisar, TipoDeCambioUnoSinColumnaDeMoneda) {
     EXPECT_EQ(dichas(no_domiciliados), (std::vector<Dicha>{
                                            {2, "TIPO DE CAMBIO", "moneda", "revisar", mensaje},
                                        }));
+}
+
+// ---- nota-otro-periodo ----
+
+// A sales credit note of 05/03/2026 modifying an invoice of 20/02/2026, with its
+// amounts negative and TIPO CP the text "07".
+CeldasLibro nota_de_venta(int numero, const CeldasLibro& cambios = {}) {
+    return con(venta(numero, {{"TIPO CP", "07"},
+                              {"BASE IMP OP GRAV", -100},
+                              {"IGV", -18},
+                              {"IMPORTE TOTAL CP", -118},
+                              {"FECHA REF CP", fecha_excel(k20022026)},
+                              {"TIPO REF CP", 1},
+                              {"SERIE REF CP", "F001"},
+                              {"NUMERO REF CP", 55}}),
+               cambios);
+}
+
+// The Excel rows whose base the sales conversion writes as 0.00 although the sheet has one.
+std::vector<std::size_t> anotadas_en_cero(const std::string& libro) {
+    Hoja hoja = leer_hoja(libro, {"NUMERO DOC."});
+    AvisosGrabados avisos;
+    LineasTxt lineas;
+    EXPECT_TRUE(generar_ventas(hoja, avisos, lineas)) << testing::PrintToString(avisos.llamadas);
+    std::vector<std::size_t> filas;
+    for (std::size_t i = 0; i < lineas.cantidad(); ++i) {
+        const std::string_view linea = lineas.linea(i);
+        std::size_t desde = 0;
+        for (int campo = 1; campo < 15; ++campo) desde = linea.find('|', desde) + 1;
+        if (linea.substr(desde, linea.find('|', desde) - desde) == "0.00") filas.push_back(i + 2);
+    }
+    return filas;
+}
+
+std::vector<std::size_t> filas_de(const Revision& r, std::string_view regla) {
+    std::vector<std::size_t> filas;
+    for (const Observacion& o : r.observaciones) {
+        if (o.regla == regla) filas.push_back(o.fila);
+    }
+    return filas;
+}
+
+// A text that is no code keeps the column's texts as typed, as the conversion reads them:
+// only then is "07" the text the adjustment looks for.
+TEST_F(Revisar, NotaDeCreditoQueElRegistroAnotaEnCero) {
+    const Revision r = revisar(
+        {
+            venta(1, {{"TIPO CP", "FACTURA"}}),                                     // 2
+            nota_de_venta(2),                                                     // 3
+            nota_de_venta(3, {{"FECHA REF CP", fecha_excel(k05032026 - 3)}}),       // 4
+            nota_de_venta(4, {{"FECHA REF CP", Cell()}}),                          // 5
+            nota_de_venta(5, {{"TIPO CP", 7}}),                                   // 6
+            nota_de_venta(6, {{"FECHA REF CP", "30/02/2026"}}),                    // 7
+            nota_de_venta(7, {{"FECHA EMISION", "05-03-2026"}}),                   // 8
+        },
+        kPlantillaVentas, "Ventas RVIE");
+
+    const std::string en_cero =
+        ": el registro la anota con la base imponible, el IGV y sus descuentos en 0.00; "
+        "compárela con la propuesta de SUNAT";
+    EXPECT_EQ(dichas(r),
+              (std::vector<Dicha>{
+                  {3, "FECHA REF CP", "nota-otro-periodo", "revisar",
+                   "La nota de crédito modifica un comprobante del 20/02/2026, de otro mes que su "
+                   "emisión (05/03/2026)" + en_cero},
+                  {5, "FECHA REF CP", "referencia", "rechazo",
+                   "Falta FECHA REF CP: el comprobante de tipo 07 debe indicar la fecha, el tipo, "
+                   "la serie y el número del comprobante que modifica"},
+                  {5, "FECHA REF CP", "nota-otro-periodo", "revisar",
+                   "La nota de crédito no tiene una FECHA REF CP válida" + en_cero},
+                  {7, "FECHA REF CP", "fecha-invalida", "rechazo",
+                   "La fecha 30/02/2026 no es válida: escríbala como fecha o como dd/mm/aaaa"},
+                  {7, "FECHA REF CP", "nota-otro-periodo", "revisar",
+                   "La nota de crédito no tiene una FECHA REF CP válida" + en_cero},
+                  {8, "FECHA EMISION", "fecha-invalida", "rechazo",
+                   "La fecha 05-03-2026 no es válida: escríbala como fecha o como dd/mm/aaaa"},
+                  {8, "FECHA REF CP", "nota-otro-periodo", "revisar",
+                   "La nota de crédito no tiene una fecha de emisión válida" + en_cero},
+              }));
+    EXPECT_EQ(filas_de(r, "nota-otro-periodo"), anotadas_en_cero(dir_.file("libro.xlsx").string()));
+}
+
+// A column of codes alone is read as numbers, "07" among them: the adjustment leaves the
+// note as it is, and so does the review.
+TEST_F(Revisar, NotaDeCreditoLeidaComoNumeroNoSeAnotaEnCero) {
+    const Revision r = revisar({venta(1), nota_de_venta(2), nota_de_venta(3, {{"FECHA REF CP", Cell()}})},
+                               kPlantillaVentas, "Ventas RVIE");
+
+    EXPECT_EQ(filas_de(r, "nota-otro-periodo"), std::vector<std::size_t>{});
+    EXPECT_EQ(anotadas_en_cero(dir_.file("libro.xlsx").string()), std::vector<std::size_t>{});
 }
 
 }  // namespace
