@@ -7,7 +7,8 @@ namespace kestravo {
 
 namespace {
 
-// The voucher types a series must be given for, in the register's two-digit form.
+// The voucher types that must have a series, and a number of digits alone, in the
+// register's two-digit form.
 bool lleva_serie(std::string_view tipo) {
     return tipo == "01" || tipo == "03" || tipo == "07" || tipo == "08";
 }
@@ -128,10 +129,10 @@ void revisar_serie(const Contexto& c, std::size_t f, Hallazgos& h) {
     if (inicio == std::end(kIniciosDeSerie)) return;
     const char primera = s[0] >= 'a' && s[0] <= 'z' ? static_cast<char>(s[0] - 'a' + 'A') : s[0];
     if (primera == inicio->letra || primera == 'E' || (primera >= '0' && primera <= '9')) return;
+    const std::string de(inicio->nombre);
     h.agregar(f, c.serie_cp->nombre, v, Gravedad::revisar,
-              "La serie " + s + " no es de " + std::string(inicio->nombre) + " (tipo " + c.tipo(f) +
-                  "): la serie de " + std::string(inicio->nombre) + " empieza con " + inicio->letra +
-                  ", con E o con un dígito");
+              "La serie " + s + " no es de " + de + " (tipo " + c.tipo(f) + "): la serie de " +
+                  de + " empieza con " + inicio->letra + ", con E o con un dígito");
 }
 
 void revisar_numero(const Contexto& c, std::size_t f, Hallazgos& h) {

@@ -73,7 +73,8 @@ std::optional<ValorCelda> documento(const Contexto& c, std::size_t f,
 void revisar_ruc_contribuyente(const Contexto& c, Hallazgos& h) {
     const auto esperado = digito_verificador_ruc(c.ruc);
     if (!esperado || c.ruc.size() != 11 || c.ruc[10] - '0' == *esperado) return;
-    h.agregar_contribuyente("RUC", c.ruc, Gravedad::rechazo, digito_que_no_cuadra(c.ruc, *esperado));
+    h.agregar_contribuyente("RUC", c.ruc, Gravedad::rechazo,
+                            digito_que_no_cuadra(c.ruc, *esperado));
 }
 
 void revisar_ruc_contraparte(const Contexto& c, std::size_t f, Hallazgos& h) {

@@ -45,14 +45,18 @@ void revisar_igv(const Contexto& c, std::size_t f, Hallazgos& h) {
     }
     std::string mensaje = "El IGV " + texto_de_monto(i) + " no corresponde a la base imponible " +
                           texto_de_monto(b);
-    if (isc != 0) mensaje += " más el ISC " + texto_de_monto(isc) + " (" + texto_de_monto(gravado) + ")";
+    if (isc != 0) {
+        mensaje += " más el ISC " + texto_de_monto(isc) + " (" + texto_de_monto(gravado) + ")";
+    }
     mensaje += ":";
-    const auto rigen = static_cast<std::size_t>(std::count_if(kTasasIgv.begin(), kTasasIgv.end(), rige));
+    const auto rigen =
+        static_cast<std::size_t>(std::count_if(kTasasIgv.begin(), kTasasIgv.end(), rige));
     std::size_t dichas = 0;
     for (const TasaIgv& t : kTasasIgv) {
         if (!rige(t)) continue;
         if (dichas > 0) mensaje += dichas + 1 == rigen ? " y" : ",";
-        mensaje += " con " + std::string(t.porcentaje) + " sería " + texto_de_monto(gravado * t.tasa);
+        mensaje += " con " + std::string(t.porcentaje) + " sería " +
+                   texto_de_monto(gravado * t.tasa);
         ++dichas;
     }
     h.agregar(f, c.igv->nombre, v, Gravedad::revisar, mensaje);

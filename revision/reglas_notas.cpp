@@ -15,6 +15,7 @@ bool modifica_otro(std::string_view tipo) {
            tipo == "98";
 }
 
+// Credit notes: SUNAT's types 07, 87 and 97.
 bool es_nota_de_credito(std::string_view tipo) {
     return tipo == "07" || tipo == "87" || tipo == "97";
 }
@@ -48,7 +49,8 @@ void revisar_referencia(const Contexto& c, std::size_t f, Hallazgos& h) {
         mensaje += faltan[i]->nombre;
     }
     mensaje += ": el comprobante de tipo " + c.tipo(f) +
-               " debe indicar la fecha, el tipo, la serie y el número del comprobante que modifica";
+               " debe indicar la fecha, el tipo, la serie y el número del comprobante que "
+               "modifica";
     h.agregar(f, faltan[0]->nombre, c.celda(f, *faltan[0]), Gravedad::rechazo, mensaje);
 }
 
@@ -69,7 +71,8 @@ void revisar_signo_nota(const Contexto& c, std::size_t f, Hallazgos& h) {
 }
 
 void revisar_nota_otro_periodo(const Contexto& c, std::size_t f, Hallazgos& h) {
-    if (!c.tipo_cp || !c.referencia[0] || !ventas_es_nota_de_credito(c.celda(f, *c.tipo_cp))) return;
+    if (!c.tipo_cp || !c.referencia[0]) return;
+    if (!ventas_es_nota_de_credito(c.celda(f, *c.tipo_cp))) return;
     const Ubicada& columna = *c.referencia[0];
     const Fecha& emision = c.emision(f);
     const ValorCelda v = c.celda(f, columna);

@@ -14,7 +14,9 @@ struct TasaIgv {
     std::chrono::year_month desde;
     std::chrono::year_month hasta;
 
-    constexpr bool rige_en(std::chrono::year_month mes) const { return desde <= mes && mes <= hasta; }
+    constexpr bool rige_en(std::chrono::year_month mes) const {
+        return desde <= mes && mes <= hasta;
+    }
 };
 
 // One line per rate and the law's months: a change of law is a change of one line.

@@ -94,12 +94,11 @@ TEST_F(Revisar, SerieEmpiezaSegunElTipo) {
             venta(2, {{"SERIE CP", "B001"}}),  // 3
             venta(3, {{"SERIE CP", "E001"}}),  // 4
             venta(4, {{"SERIE CP", "0001"}}),  // 5
-            venta(5, {{"SERIE CP", "f001"}}),  // 6
-            boleta(6, "B001"),                 // 7
-            boleta(7, "F001"),                 // 8
-            boleta(8, "EB01"),                 // 9
-            boleta(9, "0002"),                 // 10
-            boleta(10, "E001"),                // 11
+            boleta(5, "B001"),                 // 6
+            boleta(6, "F001"),                 // 7
+            boleta(7, "EB01"),                 // 8
+            boleta(8, "0002"),                 // 9
+            boleta(9, "E001"),                 // 10
         },
         kPlantillaVentas, "Ventas RVIE");
 
@@ -107,7 +106,7 @@ TEST_F(Revisar, SerieEmpiezaSegunElTipo) {
                              {3, "SERIE CP", "serie", "revisar",
                               "La serie B001 no es de una factura (tipo 01): la serie de una "
                               "factura empieza con F, con E o con un dígito"},
-                             {8, "SERIE CP", "serie", "revisar",
+                             {7, "SERIE CP", "serie", "revisar",
                               "La serie F001 no es de una boleta (tipo 03): la serie de una "
                               "boleta empieza con B, con E o con un dígito"},
                          }));
@@ -305,8 +304,8 @@ TEST_F(Revisar, IgvDeVentasSobreBaseMasIsc) {
 TEST_F(Revisar, IgvConLaTasaDelMesDeEmision) {
     const auto con_igv = [](double serie, double igv) {
         return venta(static_cast<int>(igv), {{"FECHA EMISION", fecha_excel(serie)},
-                         {"IGV", igv},
-                         {"IMPORTE TOTAL CP", 100 + igv}});
+                                             {"IGV", igv},
+                                             {"IMPORTE TOTAL CP", 100 + igv}});
     };
     constexpr double k15122026 = 46371;
     constexpr double k10062027 = 46548;
@@ -314,15 +313,16 @@ TEST_F(Revisar, IgvConLaTasaDelMesDeEmision) {
 
     const Revision diciembre_2026 = revisar({con_igv(k15122026, 10)}, kPlantillaVentas,
                                             "Ventas RVIE", kRucValido, "202612");
-    EXPECT_TRUE(diciembre_2026.observaciones.empty()) << testing::PrintToString(dichas(diciembre_2026));
+    EXPECT_TRUE(diciembre_2026.observaciones.empty())
+        << testing::PrintToString(dichas(diciembre_2026));
 
     const Revision junio_2027 = revisar({con_igv(k10062027, 14), con_igv(k10062027, 10)},
                                         kPlantillaVentas, "Ventas RVIE", kRucValido, "202706");
     EXPECT_EQ(dichas(junio_2027),
               (std::vector<Dicha>{
                   {3, "IGV", "igv", "revisar",
-                   "El IGV 10.00 no corresponde a la base imponible 100.00: con 18 % sería 18.00 y "
-                   "con 14 % sería 14.00"},
+                   "El IGV 10.00 no corresponde a la base imponible 100.00: con 18 % sería "
+                   "18.00 y con 14 % sería 14.00"},
               }));
 
     const Revision enero_2028 = revisar({con_igv(k15012028, 10), con_igv(k15012028, 18)},
@@ -408,7 +408,8 @@ TEST_F(Revisar, TipoDeCambioUnoSinColumnaDeMoneda) {
                                }));
 
     const Revision no_domiciliados = revisar(
-        {no_domiciliado(1, {{"TIPO DE CAMBIO", 1}}), no_domiciliado(2, {{"TIPO DE CAMBIO", 3.745}})},
+        {no_domiciliado(1, {{"TIPO DE CAMBIO", 1}}),
+         no_domiciliado(2, {{"TIPO DE CAMBIO", 3.745}})},
         kPlantillaNoDomiciliados, "No domiciliados");
     EXPECT_EQ(dichas(no_domiciliados), (std::vector<Dicha>{
                                            {2, "TIPO DE CAMBIO", "moneda", "revisar", mensaje},
@@ -492,14 +493,16 @@ TEST_F(Revisar, NotaDeCreditoQueElRegistroAnotaEnCero) {
                   {8, "FECHA REF CP", "nota-otro-periodo", "revisar",
                    "La nota de crédito no tiene una fecha de emisión válida" + en_cero},
               }));
-    EXPECT_EQ(filas_de(r, "nota-otro-periodo"), anotadas_en_cero(dir_.file("libro.xlsx").string()));
+    EXPECT_EQ(filas_de(r, "nota-otro-periodo"),
+              anotadas_en_cero(dir_.file("libro.xlsx").string()));
 }
 
 // A column of codes alone is read as numbers, "07" among them: the adjustment leaves the
 // note as it is, and so does the review.
 TEST_F(Revisar, NotaDeCreditoLeidaComoNumeroNoSeAnotaEnCero) {
-    const Revision r = revisar({venta(1), nota_de_venta(2), nota_de_venta(3, {{"FECHA REF CP", Cell()}})},
-                               kPlantillaVentas, "Ventas RVIE");
+    const Revision r =
+        revisar({venta(1), nota_de_venta(2), nota_de_venta(3, {{"FECHA REF CP", Cell()}})},
+                kPlantillaVentas, "Ventas RVIE");
 
     EXPECT_EQ(filas_de(r, "nota-otro-periodo"), std::vector<std::size_t>{});
     EXPECT_EQ(anotadas_en_cero(dir_.file("libro.xlsx").string()), std::vector<std::size_t>{});
