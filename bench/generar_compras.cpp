@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
             worksheet_write_datetime(hoja, r, 1, &vencimiento, fmt_fecha);
         }
 
-        // Credit notes carry the reference fields; amounts stay positive like the rest.
+        // Credit notes carry the reference fields and their amounts negative, as SUNAT's
+        // registers carry them.
         const bool nota_credito = azar() % 40 == 0;
         const bool boleta = !nota_credito && azar() % 8 == 0;
         worksheet_write_number(hoja, r, 2, nota_credito ? 7 : boleta ? 3 : 1, nullptr);
@@ -184,8 +185,13 @@ int main(int argc, char** argv) {
         std::int64_t base = 10000 + static_cast<std::int64_t>(azar() % 9990000);
         // A half céntimo would round either way depending on who checks it.
         if (base * 18 % 100 == 50) ++base;
-        const std::int64_t igv = (base * (con_observaciones ? 28 : 18) + 50) / 100;
-        const std::int64_t no_gravado = azar() % 20 == 0 ? 1250 : 0;
+        std::int64_t igv = (base * (con_observaciones ? 28 : 18) + 50) / 100;
+        std::int64_t no_gravado = azar() % 20 == 0 ? 1250 : 0;
+        if (nota_credito) {
+            base = -base;
+            igv = -igv;
+            no_gravado = -no_gravado;
+        }
         const std::int64_t otros = 0;
         worksheet_write_number(hoja, r, 9, soles(base), fmt_monto);
         worksheet_write_number(hoja, r, 10, soles(igv), fmt_monto);

@@ -112,10 +112,6 @@ std::chrono::year_month_day dia_de(const ValorCelda& v) {
     return year_month_day{floor<days>(f)};
 }
 
-bool es_nota_de_credito(const ValorCelda& tipo_cp) {
-    return tipo_cp.es(ValorCelda::Tipo::texto) && tipo_cp.como_texto() == "07";
-}
-
 void ajustar_notas_de_credito(Hoja& hoja) {
     if (hoja.num_filas() == 0) {
         throw Fallo(TipoFallo::valor_invalido,
@@ -148,14 +144,21 @@ std::vector<std::string_view> columnas_necesarias_ventas() {
     return columnas;
 }
 
+bool ventas_es_nota_de_credito(const ValorCelda& tipo_cp) {
+    return tipo_cp.es(ValorCelda::Tipo::texto) && tipo_cp.como_texto() == "07";
+}
+
+bool ventas_referencia_de_otro_mes(std::chrono::year_month_day emision,
+                                   std::chrono::year_month_day referencia) {
+    return emision.year() != referencia.year() || emision.month() != referencia.month();
+}
+
 std::array<ValorCelda, 4> ventas_calcular_valores(const Fila& row) {
-    if (es_nota_de_credito(row.valor(kColumnasDelAjuste[0]))) {
-        const auto emision = dia_de(row.valor("FECHA EMISION"));
-        const auto referencia = dia_de(row.valor("FECHA REF CP"));
-        if (emision.year() != referencia.year() || emision.month() != referencia.month()) {
-            const ValorCelda cero = ValorCelda::real(0.0);
-            return {cero, cero, cero, cero};
-        }
+    if (ventas_es_nota_de_credito(row.valor(kColumnasDelAjuste[0])) &&
+        ventas_referencia_de_otro_mes(dia_de(row.valor("FECHA EMISION")),
+                                      dia_de(row.valor("FECHA REF CP")))) {
+        const ValorCelda cero = ValorCelda::real(0.0);
+        return {cero, cero, cero, cero};
     }
     return {row.valor(kColumnasDelAjuste[1]), row.valor(kColumnasDelAjuste[2]),
             row.valor(kColumnasDelAjuste[3]), row.valor(kColumnasDelAjuste[4])};

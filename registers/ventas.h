@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,14 @@ bool generar_ventas(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino);
 // each for a credit note ("TIPO CP" the text "07") whose reference date falls in another
 // month than its emission date; the sheet's own amounts otherwise.
 std::array<ValorCelda, 4> ventas_calcular_valores(const Fila& row);
+
+// The two halves of that test, for whoever must tell in advance which rows it zeroes. A
+// credit note: "TIPO CP" the text "07" as the sheet holds it (a number 7 is not one).
+bool ventas_es_nota_de_credito(const ValorCelda& tipo_cp);
+// Its amounts are zeroed: the days of its prepared emission and reference dates fall in
+// different months, a missing date being 1 January 1970 as a prepared row reads it.
+bool ventas_referencia_de_otro_mes(std::chrono::year_month_day emision,
+                                   std::chrono::year_month_day referencia);
 
 // The record line of one prepared and adjusted row, without line end.
 std::string ventas_fila_a_txt(const Fila& row);

@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, 4> kFechas = {"FECHA EMISION", "FECHA VTO
 constexpr std::array<std::string_view, 4> kSumandosTotal = {"BASE IMPONIBLE", "IGV",
                                                             "VALOR ADQ. NO GRAV.", "OTROS"};
 
-constexpr std::array<Regla, 18> kReglas = {{
+constexpr std::array<Regla, 23> kReglas = {{
     kRucContribuyente,
     kColumnaDesconocida,
     kFilaVacia,
@@ -22,12 +22,17 @@ constexpr std::array<Regla, 18> kReglas = {{
     kFechaFueraDePeriodo,
     kVencimiento,
     kSerie,
+    kNumero,
     kRucContraparte,
     kDni,
     kDocumentoIdentidad,
+    kTipoDocumento,
+    kFacturaSinRuc,
     kIgv,
     kTotal,
+    kMoneda,
     kReferencia,
+    kSignoNota,
     kDuplicado,
     kBarra,
     kMontoIlegible,

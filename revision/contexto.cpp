@@ -101,6 +101,8 @@ Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil_, std::string
     renta_neta = ubicar(hoja, c.renta_neta);
     tasa_retencion = ubicar(hoja, c.tasa_retencion);
     impuesto_retenido = ubicar(hoja, c.impuesto_retenido);
+    exportacion = ubicar(hoja, c.exportacion);
+    isc = ubicar(hoja, c.isc);
     fechas = ubicar_todas(hoja, c.fechas);
     sumandos_total = ubicar_todas(hoja, c.sumandos_total);
     descuentos_total = ubicar_todas(hoja, c.descuentos_total);

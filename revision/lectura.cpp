@@ -25,6 +25,15 @@ std::string sin_punto_cero(std::string t) {
     return t;
 }
 
+std::string con_decimales(double x, int decimales) {
+    char buf[400];  // the largest double has 309 digits
+    const auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimales);
+    std::string t(buf, ec == std::errc() ? fin : buf);
+    // A tiny negative amount rounds to zero without its sign.
+    if (t.find_first_not_of("-0.") == std::string::npos && t.starts_with('-')) t.erase(0, 1);
+    return t;
+}
+
 }  // namespace
 
 Fecha leer_fecha(const ValorCelda& valor) {
@@ -99,12 +108,8 @@ bool es_columna_de_la_corrida(std::string_view columna) {
     return columna == "RUC" || columna == "PERIODO" || columna == "RAZON SOCIAL EMISOR";
 }
 
-std::string texto_de_monto(double monto) {
-    char buf[400];  // the largest double has 309 digits
-    const auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, monto, std::chars_format::fixed, 2);
-    std::string t(buf, ec == std::errc() ? fin : buf);
-    if (t == "-0.00") t = "0.00";
-    return t;
-}
+std::string texto_de_monto(double monto) { return con_decimales(monto, 2); }
+
+std::string texto_de_tipo_cambio(double tasa) { return con_decimales(tasa, 3); }
 
 }  // namespace kestravo

@@ -52,4 +52,7 @@ bool texto_ilegible_como_monto(const ValorCelda& valor);
 // whatever the sheet holds there is not what the register writes.
 bool es_columna_de_la_corrida(std::string_view columna);
 
+// "3.745": as the registers write a rate.
+std::string texto_de_tipo_cambio(double tasa);
+
 }  // namespace kestravo

@@ -10,16 +10,18 @@ namespace {
 
 constexpr std::array<std::string_view, 1> kFechas = {"FECHA DE EMISION"};
 
-constexpr std::array<Regla, 13> kReglas = {{
+constexpr std::array<Regla, 15> kReglas = {{
     kRucContribuyente,
     kColumnaDesconocida,
     kFilaVacia,
     kRequerido,
     kFechaInvalida,
-    kFechaFueraDePeriodo,
+    kFechaPosteriorAlPeriodo,
     kSerie,
     kRentaNeta,
     kRetencion,
+    kMoneda,
+    kSignoNota,
     kDuplicado,
     kBarra,
     kMontoIlegible,

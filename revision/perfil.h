@@ -45,6 +45,8 @@ struct ColumnasRevision {
     std::string_view renta_neta{};
     std::string_view tasa_retencion{};
     std::string_view impuesto_retenido{};
+    std::string_view exportacion{};  // an export invoice's amount: its customer has no RUC
+    std::string_view isc{};          // part of the base the IGV is worked out on
     // The resumen's own columns: the discounts that reduce base and IGV, and the IGV when
     // it is not the `igv` the rules check.
     std::string_view descuento_base{};
@@ -124,6 +126,7 @@ public:
     std::optional<Ubicada> fecha_emision, fecha_vencimiento, tipo_cp, serie_cp, numero_cp,
         tipo_doc, numero_doc, contraparte, base, igv, total, moneda, tipo_cambio, renta_bruta,
         deducciones, renta_neta, tasa_retencion, impuesto_retenido;
+    std::optional<Ubicada> exportacion, isc;
     std::vector<Ubicada> fechas;
     std::vector<Ubicada> sumandos_total;
     std::vector<Ubicada> descuentos_total;

@@ -1,11 +1,5 @@
 #include <algorithm>
-#include <cstdint>
-#include <functional>
-#include <optional>
-#include <span>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "revision/reglas.h"
 
@@ -13,14 +7,10 @@ namespace kestravo {
 
 namespace {
 
-// The voucher types a series must be given for, in the register's two-digit form.
+// The voucher types that must have a series, and a number of digits alone, in the
+// register's two-digit form.
 bool lleva_serie(std::string_view tipo) {
     return tipo == "01" || tipo == "03" || tipo == "07" || tipo == "08";
-}
-
-bool modifica_otro(std::string_view tipo) {
-    return tipo == "07" || tipo == "08" || tipo == "87" || tipo == "88" || tipo == "97" ||
-           tipo == "98";
 }
 
 bool alfanumerico(std::string_view t) {
@@ -29,75 +19,27 @@ bool alfanumerico(std::string_view t) {
     });
 }
 
+bool digitos(std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// How an invoice's and a receipt's series begin: with their own letter, with E (SUNAT's
+// own issuing systems: E001, EB01) or with a digit (a printed series).
+struct InicioDeSerie {
+    std::string_view tipo;
+    char letra;
+    std::string_view nombre;
+};
+constexpr InicioDeSerie kIniciosDeSerie[] = {
+    {.tipo = "01", .letra = 'F', .nombre = "una factura"},
+    {.tipo = "03", .letra = 'B', .nombre = "una boleta"},
+};
+
 std::string falta(std::string_view columna) {
     return "Falta " + std::string(columna) + ": el campo es obligatorio";
 }
 
-// What tells one voucher from another: its type, series, number and counterpart as the
-// register writes them, into `destino` (cleared first), so that a million keys need no
-// allocation of their own.
-void clave(const Contexto& c, std::size_t f, std::string& destino) {
-    destino.assign(c.tipo(f));
-    for (const std::optional<Ubicada>* col : {&c.serie_cp, &c.numero_cp, &c.contraparte}) {
-        destino += '\x1f';  // no cell text makes two keys run together across it
-        if (*col) destino += texto_limpio(c.celda(f, **col));
-    }
-}
-
 }  // namespace
-
-void agregar_huellas(const Contexto& c, std::size_t desde, std::size_t hasta, Huellas& huellas) {
-    if (!c.tipo_cp || !c.numero_cp) return;
-    const std::hash<std::string_view> hash;
-    std::string k;
-    // Room for every row at once: grown by doubling, the list would touch twice its
-    // final memory, and fresh pages cost a fault each.
-    huellas.reserve(huellas.size() + (hasta - desde));
-    for (std::size_t f = desde; f < hasta; ++f) {
-        if (c.tipo(f).empty() || !lleno(c.celda(f, *c.numero_cp))) continue;
-        clave(c, f, k);
-        huellas.emplace_back(hash(k), static_cast<std::uint32_t>(f));
-    }
-}
-
-std::vector<std::uint32_t> primeras_apariciones(const Contexto& c, std::span<const Huellas> partes) {
-    std::vector<std::uint32_t> primera(c.filas());
-    for (std::size_t f = 0; f < c.filas(); ++f) primera[f] = static_cast<std::uint32_t>(f);
-    // Hashes sorted with their rows, rather than a table of whole keys: a million rows
-    // stay a few megabytes, and the rare equal hashes are told apart by their keys. The
-    // parts are walked side by side, never merged into one more list of them: the rows
-    // of one hash come out in row order, since each part's rows follow the last part's.
-    std::vector<std::size_t> en(partes.size(), 0);
-    std::vector<std::uint32_t> grupo;  // the rows of one hash
-    std::string k;
-    std::string otra;
-    for (;;) {
-        std::optional<std::uint64_t> hash;
-        for (std::size_t p = 0; p < partes.size(); ++p) {
-            if (en[p] < partes[p].size() && (!hash || partes[p][en[p]].first < *hash)) {
-                hash = partes[p][en[p]].first;
-            }
-        }
-        if (!hash) break;
-        grupo.clear();
-        for (std::size_t p = 0; p < partes.size(); ++p) {
-            for (; en[p] < partes[p].size() && partes[p][en[p]].first == *hash; ++en[p]) {
-                grupo.push_back(partes[p][en[p]].second);
-            }
-        }
-        for (std::size_t j = 1; j < grupo.size(); ++j) {
-            clave(c, grupo[j], k);
-            for (std::size_t i = 0; i < j; ++i) {
-                clave(c, grupo[i], otra);
-                if (otra == k) {
-                    primera[grupo[j]] = primera[grupo[i]];
-                    break;
-                }
-            }
-        }
-    }
-    return primera;
-}
 
 void revisar_requeridos(const Contexto& c, std::size_t f, Hallazgos& h) {
     if (c.tipo_cp && c.tipo(f).empty()) {
@@ -134,20 +76,30 @@ void revisar_fecha_en_periodo(const Contexto& c, std::size_t f, Hallazgos& h) {
     using namespace std::chrono;
     const Fecha& fecha = c.emision(f);
     if (!fecha.valida()) return;
-    const auto observar = [&](Gravedad gravedad, std::string_view que) {
-        h.agregar(f, c.fecha_emision->nombre, c.celda(f, *c.fecha_emision), gravedad,
+    if (fecha.dia > c.ultimo_dia) {
+        revisar_fecha_posterior_al_periodo(c, f, h);
+        return;
+    }
+    const auto observar = [&](std::string_view que) {
+        h.agregar(f, c.fecha_emision->nombre, c.celda(f, *c.fecha_emision), Gravedad::revisar,
                   "La fecha de emisión " + texto_de_fecha(fecha.dia) + std::string(que));
     };
-    if (fecha.dia > c.ultimo_dia) {
-        observar(Gravedad::rechazo, " es posterior al periodo " + std::string(c.periodo) +
-                                        ": no puede pasar del " + texto_de_fecha(c.ultimo_dia));
-    } else if (c.operacion == Operacion::venta && fecha.dia < c.primer_dia) {
-        observar(Gravedad::revisar, " es anterior al periodo " + std::string(c.periodo) +
-                                        ": revise si la venta es de este periodo");
+    if (c.operacion == Operacion::venta && fecha.dia < c.primer_dia) {
+        observar(" es anterior al periodo " + std::string(c.periodo) +
+                 ": revise si la venta es de este periodo");
     } else if (c.operacion == Operacion::compra && fecha.dia < c.primer_dia - years{1}) {
-        observar(Gravedad::revisar, " tiene más de 12 meses antes del periodo " +
-                                        std::string(c.periodo) + ": revise si aún puede anotarse");
+        observar(" es de más de 12 meses antes del periodo " + std::string(c.periodo) +
+                 ": anotado tan tarde, el comprobante puede perder el crédito fiscal del IGV; "
+                 "revise si aún puede anotarse");
     }
+}
+
+void revisar_fecha_posterior_al_periodo(const Contexto& c, std::size_t f, Hallazgos& h) {
+    const Fecha& fecha = c.emision(f);
+    if (!fecha.valida() || fecha.dia <= c.ultimo_dia) return;
+    h.agregar(f, c.fecha_emision->nombre, c.celda(f, *c.fecha_emision), Gravedad::rechazo,
+              "La fecha de emisión " + texto_de_fecha(fecha.dia) + " es posterior al periodo " +
+                  std::string(c.periodo) + ": no puede pasar del " + texto_de_fecha(c.ultimo_dia));
 }
 
 void revisar_vencimiento(const Contexto& c, std::size_t f, Hallazgos& h) {
@@ -166,37 +118,32 @@ void revisar_serie(const Contexto& c, std::size_t f, Hallazgos& h) {
     if (!c.serie_cp || !lleva_serie(c.tipo(f))) return;
     const ValorCelda v = c.celda(f, *c.serie_cp);
     const std::string s = texto_limpio(v);
-    if (s.empty() || (s.size() == 4 && alfanumerico(s))) return;  // a missing one: requerido
-    h.agregar(f, c.serie_cp->nombre, v, Gravedad::revisar,
-              "La serie " + s + " no parece válida: debe tener 4 letras o dígitos (como F001)");
-}
-
-void revisar_referencia(const Contexto& c, std::size_t f, Hallazgos& h) {
-    if (!modifica_otro(c.tipo(f))) return;
-    for (std::size_t i = 0; i < c.referencia.size(); ++i) {
-        if (!c.referencia[i]) continue;
-        const Ubicada& columna = *c.referencia[i];
-        const ValorCelda v = c.celda(f, columna);
-        // The first is the modified document's date: an unreadable one is not a missing one,
-        // it has a rule of its own.
-        const bool falta_dato = i == 0 ? leer_fecha(v).estado == Fecha::Estado::vacia : !lleno(v);
-        if (!falta_dato) continue;
-        h.agregar(f, columna.nombre, v, Gravedad::rechazo,
-                  "Falta " + std::string(columna.nombre) + ": el comprobante de tipo " + c.tipo(f) +
-                      " debe indicar la fecha, el tipo, la serie y el número del comprobante "
-                      "que modifica");
+    if (s.empty()) return;  // a missing one: requerido
+    if (s.size() != 4 || !alfanumerico(s)) {
+        h.agregar(f, c.serie_cp->nombre, v, Gravedad::revisar,
+                  "La serie " + s + " no parece válida: debe tener 4 letras o dígitos (como F001)");
+        return;
     }
+    const auto inicio = std::find_if(std::begin(kIniciosDeSerie), std::end(kIniciosDeSerie),
+                                     [&](const InicioDeSerie& i) { return i.tipo == c.tipo(f); });
+    if (inicio == std::end(kIniciosDeSerie)) return;
+    const char primera = s[0] >= 'a' && s[0] <= 'z' ? static_cast<char>(s[0] - 'a' + 'A') : s[0];
+    if (primera == inicio->letra || primera == 'E' || (primera >= '0' && primera <= '9')) return;
+    const std::string de(inicio->nombre);
+    h.agregar(f, c.serie_cp->nombre, v, Gravedad::revisar,
+              "La serie " + s + " no es de " + de + " (tipo " + c.tipo(f) + "): la serie de " +
+                  de + " empieza con " + inicio->letra + ", con E o con un dígito");
 }
 
-void revisar_duplicado(const Contexto& c, std::size_t f, Hallazgos& h) {
-    const auto primera = c.repite_a(f);
-    if (!primera) return;
-    const std::string serie = c.serie_cp ? texto_limpio(c.celda(f, *c.serie_cp)) : std::string();
-    const std::string numero = texto_limpio(c.celda(f, *c.numero_cp));
-    h.agregar(f, c.numero_cp->nombre, c.celda(f, *c.numero_cp), Gravedad::rechazo,
-              "El comprobante " + c.tipo(f) + " " + (serie.empty() ? numero : serie + "-" + numero) +
-                  " ya aparece en la fila " + std::to_string(*primera + 2) +
-                  ": quite una de las dos filas");
+void revisar_numero(const Contexto& c, std::size_t f, Hallazgos& h) {
+    if (!c.numero_cp || !lleva_serie(c.tipo(f))) return;
+    const ValorCelda v = c.celda(f, *c.numero_cp);
+    const std::string n = texto_limpio(v);
+    if (n.empty() || digitos(n)) return;  // a missing one: requerido
+    h.agregar(f, c.numero_cp->nombre, v, Gravedad::revisar,
+              "El número " + n + " no es válido: en " + std::string(c.numero_cp->nombre) +
+                  " van solo los dígitos del número; la serie va en " +
+                  std::string(c.serie_cp ? c.serie_cp->nombre : "su propia columna"));
 }
 
 }  // namespace kestravo

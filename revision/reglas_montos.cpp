@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "sheet/espacios.h"
 #include "revision/reglas.h"
+#include "revision/tasas_igv.h"
 
 namespace kestravo {
 
@@ -25,13 +29,38 @@ void revisar_igv(const Contexto& c, std::size_t f, Hallazgos& h) {
     // An amount the register cannot read is observed as such: its sums say nothing.
     if (!c.base || !c.igv || c.monto_ilegible(f)) return;
     const double b = monto(c.celda(f, *c.base));
+    // The ISC is charged before the IGV, which is then charged on both.
+    const double isc = c.monto_en(f, c.isc);
+    const double gravado = b + isc;
     const ValorCelda v = c.celda(f, *c.igv);
     const double i = monto(v);
-    if (!difiere(i, b * 0.18) || !difiere(i, b * 0.10)) return;
-    h.agregar(f, c.igv->nombre, v, Gravedad::revisar,
-              "El IGV " + texto_de_monto(i) + " no corresponde a la base imponible " +
-                  texto_de_monto(b) + ": con 18 % sería " + texto_de_monto(b * 0.18) +
-                  " y con 10 % sería " + texto_de_monto(b * 0.10));
+    // The rate is the one of the document's month; the run's when its date cannot tell.
+    const Fecha& emision = c.emision(f);
+    const std::chrono::year_month mes = emision.valida()
+                                            ? emision.dia.year() / emision.dia.month()
+                                            : c.primer_dia.year() / c.primer_dia.month();
+    const auto rige = [&](const TasaIgv& t) { return t.rige_en(mes); };
+    if (std::any_of(kTasasIgv.begin(), kTasasIgv.end(),
+                    [&](const TasaIgv& t) { return rige(t) && !difiere(i, gravado * t.tasa); })) {
+        return;
+    }
+    std::string mensaje = "El IGV " + texto_de_monto(i) + " no corresponde a la base imponible " +
+                          texto_de_monto(b);
+    if (isc != 0) {
+        mensaje += " más el ISC " + texto_de_monto(isc) + " (" + texto_de_monto(gravado) + ")";
+    }
+    mensaje += ":";
+    const auto rigen =
+        static_cast<std::size_t>(std::count_if(kTasasIgv.begin(), kTasasIgv.end(), rige));
+    std::size_t dichas = 0;
+    for (const TasaIgv& t : kTasasIgv) {
+        if (!rige(t)) continue;
+        if (dichas > 0) mensaje += dichas + 1 == rigen ? " y" : ",";
+        mensaje += " con " + std::string(t.porcentaje) + " sería " +
+                   texto_de_monto(gravado * t.tasa);
+        ++dichas;
+    }
+    h.agregar(f, c.igv->nombre, v, Gravedad::revisar, mensaje);
 }
 
 void revisar_total(const Contexto& c, std::size_t f, Hallazgos& h) {
@@ -53,22 +82,39 @@ void revisar_total(const Contexto& c, std::size_t f, Hallazgos& h) {
 }
 
 void revisar_moneda(const Contexto& c, std::size_t f, Hallazgos& h) {
+    if (c.operacion == Operacion::compra) {
+        // No currency column: a rate is what makes the register write USD.
+        if (!c.tipo_cambio) return;
+        const ValorCelda v = c.celda(f, *c.tipo_cambio);
+        if (monto(v) != 1.0) return;
+        h.agregar(f, c.tipo_cambio->nombre, v, Gravedad::revisar,
+                  "El tipo de cambio es " + texto_de_tipo_cambio(1.0) +
+                      ": con él, el registro anota el comprobante en dólares (USD). ¿Está en "
+                      "soles? Entonces deje vacío el tipo de cambio");
+        return;
+    }
     if (!c.moneda) return;
     const ValorCelda v = c.celda(f, *c.moneda);
-    const std::string m = valor_tal_cual(v);
+    const std::string tal_cual = valor_tal_cual(v);
+    const std::string_view m = recortar(tal_cual);
     const double tasa = c.monto_en(f, c.tipo_cambio);
-    if (m == "PEN") {
-        if (tasa == 0) return;  // without the column there is no rate either
-        h.agregar(f, c.tipo_cambio->nombre, c.celda(f, *c.tipo_cambio), Gravedad::revisar,
-                  "La moneda es PEN pero hay un tipo de cambio " + texto_de_monto(tasa) +
-                      ": bórrelo o corrija la moneda");
-    } else if (m.empty()) {
+    if (m.empty()) {
         // The register would be sent without a currency: doubtful at best.
         h.agregar(f, c.moneda->nombre, v, tasa > 0 ? Gravedad::revisar : Gravedad::rechazo,
                   "Falta la moneda: escriba PEN, o el código de la moneda y su tipo de cambio");
+    } else if (m.size() != tal_cual.size()) {
+        h.agregar(f, c.moneda->nombre, v, Gravedad::rechazo,
+                  "La moneda " + std::string(m) +
+                      " tiene espacios antes o después: el registro la escribe con ellos y SUNAT "
+                      "no la reconoce; bórrelos");
+    } else if (m == "PEN") {
+        if (tasa == 0) return;  // without the column there is no rate either
+        h.agregar(f, c.tipo_cambio->nombre, c.celda(f, *c.tipo_cambio), Gravedad::revisar,
+                  "La moneda es PEN pero hay un tipo de cambio " + texto_de_tipo_cambio(tasa) +
+                      ": bórrelo o corrija la moneda");
     } else if (!(tasa > 0)) {
         h.agregar(f, c.moneda->nombre, v, Gravedad::rechazo,
-                  "La moneda " + m +
+                  "La moneda " + tal_cual +
                       " no es PEN: necesita un tipo de cambio mayor que 0 (si es en soles, "
                       "escriba PEN en mayúsculas)");
     }

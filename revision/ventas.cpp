@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 10> kSumandosTotal = {
     "IMP ARROZ",             "ICBPER",                 "OTROS"};
 constexpr std::array<std::string_view, 2> kDescuentos = {"DSCTO BASE IMPONIBLE", "DSCTO IGV"};
 
-constexpr std::array<Regla, 21> kReglas = {{
+constexpr std::array<Regla, 26> kReglas = {{
     kRucContribuyente,
     kColumnaDesconocida,
     kSinFilas,
@@ -26,13 +26,18 @@ constexpr std::array<Regla, 21> kReglas = {{
     kFechaFueraDePeriodo,
     kVencimiento,
     kSerie,
+    kNumero,
     kRucContraparte,
     kDni,
     kDocumentoIdentidad,
+    kTipoDocumento,
+    kFacturaSinRuc,
     kIgv,
     kTotal,
     kMoneda,
     kReferencia,
+    kSignoNota,
+    kNotaOtroPeriodo,
     kDuplicado,
     kBoletaSinCliente,
     kBarra,
@@ -50,7 +55,7 @@ const PerfilRevision kPerfil{
         .numero_cp = "NUMERO CP",
         .tipo_doc = "TIPO DOC.",
         .numero_doc = "NUMERO DOC.",
-        .contraparte = "NUMERO DOC.",
+        // No counterpart in the voucher's key: the taxpayer is the issuer of every sale.
         .base = "BASE IMP OP GRAV",
         .igv = "IGV",
         .total = "IMPORTE TOTAL CP",
@@ -59,6 +64,8 @@ const PerfilRevision kPerfil{
         .moneda = "MONEDA",
         .tipo_cambio = "TIPO CAMBIO",
         .referencia = {"FECHA REF CP", "TIPO REF CP", "SERIE REF CP", "NUMERO REF CP"},
+        .exportacion = "VALOR FACTURADO EXP.",
+        .isc = "ISC",
         .descuento_base = "DSCTO BASE IMPONIBLE",
         .descuento_igv = "DSCTO IGV",
     },

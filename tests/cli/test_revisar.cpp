@@ -49,10 +49,10 @@ TEST_F(RevisarCli, ObservacionesYResumenEnLineasJson) {
     EXPECT_EQ(s.estado, 0) << s.err;
     EXPECT_EQ(s.err, "");
     EXPECT_EQ(s.out,
-              R"j({"fila":0,"columna":"RUC","valor":"20123456789","regla":"ruc-contribuyente","gravedad":"rechazo","mensaje":"El RUC 20123456789 no es válido: su dígito verificador debería ser 6"})j" "\n"
+              R"j({"fila":0,"columna":"RUC","valor":"20123456789","regla":"ruc-contribuyente","gravedad":"rechazo","mensaje":"El RUC 20123456789 no es válido: revíselo en el comprobante o en la Consulta RUC de SUNAT. Si sus diez primeros dígitos estuvieran bien, el último sería 6"})j" "\n"
               R"j({"fila":3,"columna":"IGV","valor":"30","regla":"igv","gravedad":"revisar","mensaje":"El IGV 30.00 no corresponde a la base imponible 100.00: con 18 % sería 18.00 y con 10 % sería 10.00"})j" "\n"
               R"j({"fila":4,"columna":"SERIE CP","valor":"F \"1\"","regla":"serie","gravedad":"revisar","mensaje":"La serie F \"1\" no parece válida: debe tener 4 letras o dígitos (como F001)"})j" "\n"
-              R"j({"fila":4,"columna":"NUMERO DOC.","valor":"20987654321","regla":"ruc-contraparte","gravedad":"rechazo","mensaje":"El RUC 20987654321 no es válido: su dígito verificador debería ser 6"})j" "\n"
+              R"j({"fila":4,"columna":"NUMERO DOC.","valor":"20987654321","regla":"ruc-contraparte","gravedad":"rechazo","mensaje":"El RUC 20987654321 no es válido: revíselo en el comprobante o en la Consulta RUC de SUNAT. Si sus diez primeros dígitos estuvieran bien, el último sería 6"})j" "\n"
               R"j({"resumen":[{"tipo_cp":"01","documentos":3,"base":"550.00","igv":"111.00","total":"661.00"},{"tipo_cp":"TOTAL","documentos":3,"base":"550.00","igv":"111.00","total":"661.00"}]})j" "\n");
     EXPECT_EQ(test::archivos_en(dir_.path()), std::vector<std::string>{"libro.xlsx"});
 }

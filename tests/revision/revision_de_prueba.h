@@ -44,10 +44,11 @@ inline const Observacion* en_fila(const Revision& r, std::size_t fila, std::stri
 class Revisar : public testing::Test {
 protected:
     Revision revisar(const std::vector<CeldasLibro>& filas, const std::vector<std::string>& encabezados,
-                     const char* registro, const char* ruc = kRucValido) {
+                     const char* registro, const char* ruc = kRucValido,
+                     const char* periodo = "202603") {
         const std::filesystem::path ruta = dir_.file("libro.xlsx");
         write_workbook(ruta, filas_del_libro(filas, encabezados));
-        auto r = revisar_libro({ruta.string(), registro, ruc, "202603", ""}, avisos_);
+        auto r = revisar_libro({ruta.string(), registro, ruc, periodo, ""}, avisos_);
         EXPECT_TRUE(avisos_.llamadas.empty()) << testing::PrintToString(avisos_.llamadas);
         if (!r) throw std::runtime_error("la revisión no dio resultado");
         return std::move(*r);

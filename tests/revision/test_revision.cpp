@@ -31,7 +31,7 @@ TEST_F(Revisar, ComprasUnaFallaPorRegla) {
             compra(14, {{"TIPO CP", 7}, {"FECHA REF. CP", fecha_excel(k20022026)},
                         {"TIPO REF. CP", 1}, {"NUMERO REF.", 55}}),           // 15
             compra(123),                                                    // 16
-            compra(15, {{"TIPO CP", "01"}, {"FECHA EMISION", "01/03/2025"},
+            compra(15, {{"TIPO CP", "03"}, {"SERIE CP", "B001"}, {"FECHA EMISION", "01/03/2025"},
                         {"FECHA VTO", "31/03/2026"}, {"TIPO DOC.", 1},
                         {"NUMERO DOC.", "07654321"}}),                        // 17
         },
@@ -41,7 +41,9 @@ TEST_F(Revisar, ComprasUnaFallaPorRegla) {
                                {0, "RUC", "ruc-contribuyente", "rechazo"},
                                {3, "NUMERO DOC.", "ruc-contraparte", "rechazo"},
                                {5, "NUMERO DOC.", "dni", "rechazo"},
+                               {5, "TIPO DOC.", "factura-sin-ruc", "revisar"},
                                {6, "NUMERO DOC.", "documento-identidad", "revisar"},
+                               {6, "TIPO DOC.", "factura-sin-ruc", "revisar"},
                                {7, "NUMERO CP", "requerido", "rechazo"},
                                {8, "FECHA EMISION", "fecha-invalida", "rechazo"},
                                {9, "FECHA EMISION", "fecha-fuera-de-periodo", "rechazo"},
@@ -51,20 +53,33 @@ TEST_F(Revisar, ComprasUnaFallaPorRegla) {
                                {13, "IGV", "igv", "revisar"},
                                {14, "IMPORTE TOTAL", "total", "revisar"},
                                {15, "SERIE REF.", "referencia", "rechazo"},
+                               {15, "IMPORTE TOTAL", "signo-nota", "revisar"},
                                {16, "NUMERO CP", "duplicado", "rechazo"},
                            }));
     EXPECT_EQ(r.rechazos(), 8u);
     EXPECT_EQ(r.observaciones[0].valor, "20123456789");
     EXPECT_EQ(r.observaciones[0].mensaje,
-              "El RUC 20123456789 no es válido: su dígito verificador debería ser 6");
+              "El RUC 20123456789 no es válido: revíselo en el comprobante o en la Consulta RUC "
+              "de SUNAT. Si sus diez primeros dígitos estuvieran bien, el último sería 6");
     EXPECT_EQ(en_fila(r, 3, "ruc-contraparte")->mensaje,
-              "El RUC 20987654321 no es válido: su dígito verificador debería ser 6");
+              "El RUC 20987654321 no es válido: revíselo en el comprobante o en la Consulta RUC "
+              "de SUNAT. Si sus diez primeros dígitos estuvieran bien, el último sería 6");
+    EXPECT_EQ(en_fila(r, 5, "dni")->mensaje,
+              "El DNI 1234567 tiene 7 dígitos: si empieza con 0, Excel le quitó ese cero al "
+              "tomarlo como número; escríbalo como texto, con sus 8 dígitos (01234567)");
     // The value as typed: the text of an unreadable date, a typed date as dd/mm/aaaa.
     EXPECT_EQ(en_fila(r, 8, "fecha-invalida")->valor, "31/02/2026");
     EXPECT_EQ(en_fila(r, 11, "vencimiento")->valor, "04/03/2026");
+    EXPECT_EQ(en_fila(r, 10, "fecha-fuera-de-periodo")->mensaje,
+              "La fecha de emisión 28/02/2025 es de más de 12 meses antes del periodo 202603: "
+              "anotado tan tarde, el comprobante puede perder el crédito fiscal del IGV; revise si "
+              "aún puede anotarse");
     EXPECT_EQ(en_fila(r, 13, "igv")->mensaje,
               "El IGV 15.00 no corresponde a la base imponible 100.00: con 18 % sería 18.00 y "
               "con 10 % sería 10.00");
+    EXPECT_EQ(en_fila(r, 15, "referencia")->mensaje,
+              "Falta SERIE REF.: el comprobante de tipo 07 debe indicar la fecha, el tipo, la "
+              "serie y el número del comprobante que modifica");
     EXPECT_EQ(en_fila(r, 16, "duplicado")->mensaje,
               "El comprobante 01 F001-123 ya aparece en la fila 2: quite una de las dos filas");
 }
@@ -112,10 +127,14 @@ TEST_F(Revisar, VentasUnaFallaPorRegla) {
                                {6, "NUMERO DOC.", "boleta-sin-cliente", "revisar"},
                                {9, "IMPORTE TOTAL CP", "total", "revisar"},
                                {11, "FECHA REF CP", "referencia", "rechazo"},
-                               {11, "TIPO REF CP", "referencia", "rechazo"},
-                               {11, "SERIE REF CP", "referencia", "rechazo"},
-                               {11, "NUMERO REF CP", "referencia", "rechazo"},
+                               {11, "IMPORTE TOTAL CP", "signo-nota", "revisar"},
                            }));
+    EXPECT_EQ(en_fila(r, 4, "moneda")->mensaje,
+              "La moneda es PEN pero hay un tipo de cambio 3.750: bórrelo o corrija la moneda");
+    EXPECT_EQ(en_fila(r, 11, "referencia")->mensaje,
+              "Faltan FECHA REF CP, TIPO REF CP, SERIE REF CP y NUMERO REF CP: el comprobante "
+              "de tipo 07 debe indicar la fecha, el tipo, la serie y el número del comprobante "
+              "que modifica");
     EXPECT_EQ(en_fila(r, 9, "total")->mensaje,
               "El importe total 200.00 no coincide con la suma de sus montos: 106.20 restando "
               "los descuentos, o 129.80 sumándolos");
@@ -130,7 +149,9 @@ TEST_F(Revisar, NoDomiciliadosUnaFallaPorRegla) {
             no_domiciliado(1),                                                   // 5
             no_domiciliado(1, {{"APELLIDOS Y NOMBRES", "OTRA LTD"}}),              // 6
             no_domiciliado(5, {{"TIPO CP", Cell()}}),                             // 7
+            // An old foreign invoice is recorded when it and its tax are.
             no_domiciliado(6, {{"FECHA DE EMISION", "15/01/2025"}}),               // 8
+            no_domiciliado(7, {{"FECHA DE EMISION", "01/04/2026"}}),               // 9
         },
         kPlantillaNoDomiciliados, "No domiciliados");
 
@@ -139,7 +160,7 @@ TEST_F(Revisar, NoDomiciliadosUnaFallaPorRegla) {
                                {4, "IMPUESTO RETENIDO", "retencion", "revisar"},
                                {5, "NUMERO CP", "duplicado", "rechazo"},
                                {7, "TIPO CP", "requerido", "rechazo"},
-                               {8, "FECHA DE EMISION", "fecha-fuera-de-periodo", "revisar"},
+                               {9, "FECHA DE EMISION", "fecha-fuera-de-periodo", "rechazo"},
                            }));
 }
 

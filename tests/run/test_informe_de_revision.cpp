@@ -48,11 +48,14 @@ TEST_F(InformeDeRevision, ObservacionesYResumenSeLeenDeVuelta) {
     EXPECT_EQ(r.rechazos, 4u);
     EXPECT_EQ(leer_hoja(r.ruta_revision, {}).columnas(),
               (std::vector<std::string>{"Fila", "Columna", "Valor", "Regla", "Gravedad", "Mensaje"}));
-    const std::string ruc = "El RUC 20987654321 no es válido: su dígito verificador debería ser 6";
+    const std::string ruc =
+        "El RUC 20987654321 no es válido: revíselo en el comprobante o en la Consulta RUC de "
+        "SUNAT. Si sus diez primeros dígitos estuvieran bien, el último sería 6";
     EXPECT_EQ(filas_de(r.ruta_revision),
               (std::vector<std::vector<std::string>>{
                   {"0", "RUC", "20123456789", "ruc-contribuyente", "rechazo",
-                   "El RUC 20123456789 no es válido: su dígito verificador debería ser 6"},
+                   "El RUC 20123456789 no es válido: revíselo en el comprobante o en la Consulta "
+                   "RUC de SUNAT. Si sus diez primeros dígitos estuvieran bien, el último sería 6"},
                   {"2", "NUMERO DOC.", "20987654321", "ruc-contraparte", "rechazo", ruc},
                   {"3", "NUMERO DOC.", "20987654321", "ruc-contraparte", "rechazo", ruc},
                   {"3", "NUMERO CP", "123", "duplicado", "rechazo",
