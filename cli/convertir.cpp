@@ -18,8 +18,10 @@ int convertir(const std::vector<std::string_view>& args, std::ostream& out, std:
         if (!r.exito) return kFallo;
         out << "TXT: " << r.ruta_completa << "\nZIP: " << r.ruta_zip << std::endl;
         if (!r.ruta_revision.empty()) {
-            out << "Revisión: " << r.observaciones << " observaciones (" << r.rechazos
-                << " rechazos probables): " << r.ruta_revision << std::endl;
+            out << "Revisión: " << r.observaciones
+                << (r.observaciones == 1 ? " observación (" : " observaciones (") << r.rechazos
+                << (r.rechazos == 1 ? " rechazo probable): " : " rechazos probables): ")
+                << r.ruta_revision << std::endl;
         }
         return kExito;
     } catch (const FalloValidacion& e) {

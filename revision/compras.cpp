@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, 4> kFechas = {"FECHA EMISION", "FECHA VTO
 constexpr std::array<std::string_view, 4> kSumandosTotal = {"BASE IMPONIBLE", "IGV",
                                                             "VALOR ADQ. NO GRAV.", "OTROS"};
 
-constexpr std::array<Regla, 23> kReglas = {{
+constexpr std::array<Regla, 24> kReglas = {{
     kRucContribuyente,
     kColumnaDesconocida,
     kFilaVacia,
@@ -36,6 +36,7 @@ constexpr std::array<Regla, 23> kReglas = {{
     kDuplicado,
     kBarra,
     kMontoIlegible,
+    kCodigoIlegible,
     kNormalizacion,
 }};
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "sheet/en_dos_mitades.h"
+#include "registers/plantillas.h"
 #include "revision/perfil.h"
 
 namespace kestravo {
@@ -176,6 +177,11 @@ void Contexto::ubicar_lo_escrito() {
     };
     for (const Campo& campo : e.campos()) {
         if (campo.render == Render::monto) agregar_monto(campo.columna);
+        if (campo.render == Render::codigo || campo.render == Render::entero) {
+            if (const auto u = ubicar(hoja, campo.columna)) {
+                columnas_de_codigo.push_back({u->nombre, u->indice, &campo, false});
+            }
+        }
         if (!escribe_texto(campo) || es_columna_de_la_corrida(campo.columna)) continue;
         const auto u = ubicar(hoja, campo.columna);
         if (!u) continue;
@@ -188,6 +194,20 @@ void Contexto::ubicar_lo_escrito() {
     }
     for (const Ubicada& u : sumandos_total) agregar_monto(u.nombre);
     for (const Ubicada& u : descuentos_total) agregar_monto(u.nombre);
+
+    const auto plantilla = plantillas(e.etiqueta);
+    std::vector<std::string_view> mal_nombradas;
+    for (const std::string& encabezado : hoja.columnas()) {
+        const std::string_view parecida = columna_parecida(hoja, plantilla, encabezado);
+        if (!parecida.empty()) mal_nombradas.push_back(parecida);
+    }
+    const auto mal_nombrada = [&](std::string_view columna) {
+        return std::find(mal_nombradas.begin(), mal_nombradas.end(), columna) != mal_nombradas.end();
+    };
+    const ColumnasRevision& c = perfil.columnas;
+    suma_mal_nombrada = mal_nombrada(c.total) ||
+                        std::any_of(c.sumandos_total.begin(), c.sumandos_total.end(), mal_nombrada) ||
+                        std::any_of(c.descuentos_total.begin(), c.descuentos_total.end(), mal_nombrada);
 }
 
 bool Contexto::fila_vacia(std::size_t fila) const {

@@ -1,5 +1,6 @@
 #include "revision/lectura.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -32,6 +33,33 @@ std::string con_decimales(double x, int decimales) {
     // A tiny negative amount rounds to zero without its sign.
     if (t.find_first_not_of("-0.") == std::string::npos && t.starts_with('-')) t.erase(0, 1);
     return t;
+}
+
+// A header folded for comparing names as people type them: capitals, no accents, no blanks
+// and no full stops («Base Imp. Op. Grav.» → «BASEIMPOPGRAV»).
+std::string plegar(std::string_view texto) {
+    // The accented capitals and small letters of Latin-1, each followed by its base letter.
+    static constexpr std::string_view kAcentos[][2] = {
+        {"á", "A"}, {"é", "E"}, {"í", "I"}, {"ó", "O"}, {"ú", "U"}, {"ü", "U"}, {"ñ", "N"},
+        {"Á", "A"}, {"É", "E"}, {"Í", "I"}, {"Ó", "O"}, {"Ú", "U"}, {"Ü", "U"}, {"Ñ", "N"},
+        {"à", "A"}, {"è", "E"}, {"ì", "I"}, {"ò", "O"}, {"ù", "U"},
+        {"À", "A"}, {"È", "E"}, {"Ì", "I"}, {"Ò", "O"}, {"Ù", "U"},
+    };
+    std::string plegado;
+    for (std::size_t i = 0; i < texto.size();) {
+        const std::string_view resto = texto.substr(i);
+        const auto acento = std::find_if(std::begin(kAcentos), std::end(kAcentos),
+                                         [&](const auto& a) { return resto.starts_with(a[0]); });
+        if (acento != std::end(kAcentos)) {
+            plegado += (*acento)[1];
+            i += (*acento)[0].size();
+            continue;
+        }
+        const char c = texto[i++];
+        if (c == '.' || c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+        plegado += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return plegado;
 }
 
 }  // namespace
@@ -102,6 +130,17 @@ bool texto_ilegible_como_monto(const ValorCelda& valor) {
     const std::string_view t = recortar(valor.como_texto());
     if (t.empty() || t == "-") return false;
     return !leer_double(valor).has_value();
+}
+
+std::string_view columna_parecida(const Hoja& hoja, std::span<const std::string_view> plantilla,
+                                  std::string_view encabezado) {
+    const std::string plegado = plegar(encabezado);
+    std::string_view parecida;
+    for (const std::string_view columna : plantilla) {
+        if (hoja.tiene_columna(columna) || !plegado.starts_with(plegar(columna))) continue;
+        if (columna.size() > parecida.size()) parecida = columna;
+    }
+    return parecida;
 }
 
 bool es_columna_de_la_corrida(std::string_view columna) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "sheet/hoja.h"
 #include "sheet/valor_celda.h"
 
 namespace kestravo {
@@ -47,6 +49,12 @@ std::string texto_de_monto(double monto);
 // A text in an amount cell that the register cannot read as a number, so that it writes
 // 0.00 («1,180.00», «S/ 100»). Blanks and a lone "-" stand for no amount.
 bool texto_ilegible_como_monto(const ValorCelda& valor);
+
+// The column of `plantilla` that `encabezado`, not one of them, was probably meant to be:
+// one the sheet lacks whose name begins the header when both are compared without case,
+// accents, blanks or full stops («IGV 18%» → IGV), the longest such; empty when none.
+std::string_view columna_parecida(const Hoja& hoja, std::span<const std::string_view> plantilla,
+                                  std::string_view encabezado);
 
 // Columns the run sets on every row itself ("RUC", "PERIODO", "RAZON SOCIAL EMISOR"):
 // whatever the sheet holds there is not what the register writes.

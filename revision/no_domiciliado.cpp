@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<std::string_view, 1> kFechas = {"FECHA DE EMISION"};
 
-constexpr std::array<Regla, 15> kReglas = {{
+constexpr std::array<Regla, 16> kReglas = {{
     kRucContribuyente,
     kColumnaDesconocida,
     kFilaVacia,
@@ -25,6 +25,7 @@ constexpr std::array<Regla, 15> kReglas = {{
     kDuplicado,
     kBarra,
     kMontoIlegible,
+    kCodigoIlegible,
     kNormalizacion,
 }};
 

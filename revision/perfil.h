@@ -136,6 +136,10 @@ public:
     // stamps left out) and every amount it reads.
     std::vector<ColumnaEscrita> escritas;
     std::vector<Ubicada> montos;
+    std::vector<ColumnaEscrita> columnas_de_codigo;  // the fields it writes as whole numbers
+    // A column the amount rules add up is missing because a header names it otherwise
+    // («IGV 18%»): the unknown header is the finding, not a total off on every row.
+    bool suma_mal_nombrada = false;
     const PerfilRevision& perfil;
 
     std::size_t filas() const { return hoja.num_filas(); }

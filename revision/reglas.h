@@ -44,6 +44,7 @@ void revisar_sin_filas(const Contexto& c, Hallazgos& h);
 void revisar_fila_vacia(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_barra(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_monto_ilegible(const Contexto& c, std::size_t f, Hallazgos& h);
+void revisar_codigo_ilegible(const Contexto& c, std::size_t f, Hallazgos& h);
 void revisar_normalizacion(const Contexto& c, std::size_t f, Hallazgos& h);
 
 // Each rule once, its id with its check: the registers' tables list these.
@@ -79,6 +80,7 @@ inline constexpr Regla kSinFilas = una_vez("sin-filas", revisar_sin_filas);
 inline constexpr Regla kFilaVacia = por_fila("fila-vacia", revisar_fila_vacia);
 inline constexpr Regla kBarra = por_fila("barra", revisar_barra);
 inline constexpr Regla kMontoIlegible = por_fila("monto-ilegible", revisar_monto_ilegible);
+inline constexpr Regla kCodigoIlegible = por_fila("codigo-ilegible", revisar_codigo_ilegible);
 inline constexpr Regla kNormalizacion = por_fila("normalizacion", revisar_normalizacion);
 
 }  // namespace kestravo

@@ -3,6 +3,8 @@
 // although it holds no document, a sheet it refuses, a text it writes otherwise.
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <string>
 
 #include "registers/plantillas.h"
@@ -14,31 +16,27 @@ namespace kestravo {
 
 namespace {
 
-// A header folded for comparing names as people type them: capitals, no accents, no blanks
-// and no full stops («Base Imp. Op. Grav.» → «BASEIMPOPGRAV»).
-std::string plegar(std::string_view texto) {
-    // The accented capitals and small letters of Latin-1, each followed by its base letter.
-    static constexpr std::string_view kAcentos[][2] = {
-        {"á", "A"}, {"é", "E"}, {"í", "I"}, {"ó", "O"}, {"ú", "U"}, {"ü", "U"}, {"ñ", "N"},
-        {"Á", "A"}, {"É", "E"}, {"Í", "I"}, {"Ó", "O"}, {"Ú", "U"}, {"Ü", "U"}, {"Ñ", "N"},
-        {"à", "A"}, {"è", "E"}, {"ì", "I"}, {"ò", "O"}, {"ù", "U"},
-        {"À", "A"}, {"È", "E"}, {"Ì", "I"}, {"Ò", "O"}, {"Ù", "U"},
-    };
-    std::string plegado;
-    for (std::size_t i = 0; i < texto.size();) {
-        const std::string_view resto = texto.substr(i);
-        const auto acento = std::find_if(std::begin(kAcentos), std::end(kAcentos),
-                                         [&](const auto& a) { return resto.starts_with(a[0]); });
-        if (acento != std::end(kAcentos)) {
-            plegado += (*acento)[1];
-            i += (*acento)[0].size();
-            continue;
-        }
-        const char c = texto[i++];
-        if (c == '.' || c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-        plegado += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+// The amount a text like «1,180.00», «S/ 100» or «1.180,00» was meant to be: its digits,
+// its sign and, where one of «,» and «.» ends it with one or two digits, its decimal mark;
+// the other marks read as thousands separators and the rest as symbols.
+std::optional<std::string> importe_quiso_decir(std::string_view texto) {
+    std::string limpio;
+    for (const char c : texto) {
+        if ((c >= '0' && c <= '9') || c == '.' || c == ',') limpio += c;
+        else if (c == '-' && limpio.empty()) limpio += c;
     }
-    return plegado;
+    const std::size_t marca = limpio.find_last_of(".,");
+    const bool decimal = marca != std::string::npos && limpio.size() - marca - 1 >= 1 &&
+                         limpio.size() - marca - 1 <= 2;
+    std::string numero;
+    for (std::size_t i = 0; i < limpio.size(); ++i) {
+        if (limpio[i] != '.' && limpio[i] != ',') numero += limpio[i];
+        else if (decimal && i == marca) numero += '.';
+    }
+    double valor = 0;
+    const auto [fin, ec] = std::from_chars(numero.data(), numero.data() + numero.size(), valor);
+    if (ec != std::errc() || fin != numero.data() + numero.size()) return std::nullopt;
+    return texto_de_monto(valor);
 }
 
 bool lee_la_conversion(const EscrituraDelRegistro& e, std::string_view columna) {
@@ -65,14 +63,7 @@ void revisar_columnas_desconocidas(const Contexto& c, Hallazgos& h) {
             es_columna_de_la_corrida(encabezado)) {
             continue;
         }
-        // The template's column this header was probably meant to be: one the sheet lacks
-        // whose name begins it, the longest such.
-        const std::string plegado = plegar(encabezado);
-        std::string_view parecida;
-        for (const std::string_view columna : plantilla) {
-            if (c.hoja.tiene_columna(columna) || !plegado.starts_with(plegar(columna))) continue;
-            if (columna.size() > parecida.size()) parecida = columna;
-        }
+        const std::string_view parecida = columna_parecida(c.hoja, plantilla, encabezado);
         std::string mensaje = "La columna " + encabezado + " no es de la plantilla de " +
                               std::string(e.etiqueta) + " y no se convertirá";
         if (parecida.empty()) {
@@ -92,7 +83,8 @@ void revisar_sin_filas(const Contexto& c, Hallazgos& h) {
     if (c.filas() > 0) return;
     h.agregar_encabezado("", Gravedad::rechazo,
                          "La hoja de ventas no tiene filas de datos: solo hay encabezados, no hay "
-                         "comprobantes que convertir.");
+                         "comprobantes que convertir. Solo se lee la primera hoja del libro: si "
+                         "los datos están en otra, muévalos a la primera");
 }
 
 void revisar_fila_vacia(const Contexto& c, std::size_t f, Hallazgos& h) {
@@ -125,10 +117,33 @@ void revisar_monto_ilegible(const Contexto& c, std::size_t f, Hallazgos& h) {
     for (const Ubicada& m : c.montos) {
         const ValorCelda v = c.celda(f, m);
         if (!texto_ilegible_como_monto(v)) continue;
+        const std::string_view tecleado = recortar(v.como_texto());
+        const auto sugerido = importe_quiso_decir(tecleado);
         h.agregar(f, m.nombre, v, Gravedad::rechazo,
-                  "El importe " + std::string(recortar(v.como_texto())) +
+                  "El importe " + std::string(tecleado) +
                       " no se puede leer como número y el registro escribiría 0.00: escriba el "
-                      "importe como número, sin separador de miles ni símbolo: 1180.00");
+                      "importe como número, sin separador de miles ni símbolo" +
+                      (sugerido ? ": " + *sugerido : std::string(" (como 1180.00)")));
+    }
+}
+
+void revisar_codigo_ilegible(const Contexto& c, std::size_t f, Hallazgos& h) {
+    for (const ColumnaEscrita& col : c.columnas_de_codigo) {
+        const ValorCelda v = c.hoja.celda(f, col.indice);
+        if (!lleno(v) || (v.es(ValorCelda::Tipo::texto) && recortar(v.como_texto()) == "-")) continue;
+        if (!safe_int_str(v, col.campo->ancho).empty()) continue;
+        std::string mensaje = "El registro dejaría vacío " + std::string(col.nombre) + ": " +
+                              valor_tal_cual(v) + " no es un número entero";
+        // The letter O typed for a zero («O1»): the commonest slip in a code.
+        std::string con_ceros = texto_limpio(v);
+        std::replace(con_ceros.begin(), con_ceros.end(), 'O', '0');
+        std::replace(con_ceros.begin(), con_ceros.end(), 'o', '0');
+        const bool letra_o = !con_ceros.empty() && con_ceros != texto_limpio(v) &&
+                             std::all_of(con_ceros.begin(), con_ceros.end(),
+                                         [](char d) { return d >= '0' && d <= '9'; });
+        mensaje += letra_o ? "; ¿escribió la letra O en lugar de un cero? Escriba " + con_ceros
+                           : "; escriba el código con dígitos";
+        h.agregar(f, col.nombre, v, Gravedad::rechazo, mensaje);
     }
 }
 
@@ -156,10 +171,13 @@ void revisar_normalizacion(const Contexto& c, std::size_t f, Hallazgos& h) {
         if (!v.es(ValorCelda::Tipo::real) || col.normalizada || col.campo->normalizado) continue;
         const std::string escrito = texto_celda(v);
         if (!escrito.ends_with(".0")) continue;
-        const std::string tecleado = valor_tal_cual(v);
+        // The cell may have been typed as text: what it held is lost, so the message says
+        // why the column reads so rather than what to type.
         h.agregar(f, col.nombre, v, Gravedad::revisar,
-                  "El registro escribirá " + escrito + " en lugar de " + tecleado +
-                      ": escriba el valor como texto (con un apóstrofo delante: '" + tecleado + ")");
+                  "El registro escribirá " + escrito + " en lugar de " + valor_tal_cual(v) +
+                      ": la columna tiene celdas vacías y todos sus demás valores son números "
+                      "(también los escritos como texto), así que se leen con decimales y sin "
+                      "ceros a la izquierda; compruebe este dato en el registro");
     }
 }
 

@@ -128,9 +128,20 @@ void revisar_duplicado(const Contexto& c, std::size_t f, Hallazgos& h) {
     const bool otro_cliente = c.operacion == Operacion::venta && c.numero_doc &&
                               texto_limpio(c.celda(f, *c.numero_doc)) !=
                                   texto_limpio(c.celda(*primera, *c.numero_doc));
-    mensaje += otro_cliente ? " con otro cliente: un número se emite una sola vez; corrija el "
-                              "número de una de las dos filas"
-                            : ": quite una de las dos filas";
+    // Another day or another amount: two documents, one number mistyped; deleting a row
+    // would lose a real one.
+    const auto difiere = [&](const std::optional<Ubicada>& columna) {
+        return columna && valor_tal_cual(c.celda(f, *columna)) != valor_tal_cual(c.celda(*primera, *columna));
+    };
+    if (otro_cliente) {
+        mensaje += " con otro cliente: un número se emite una sola vez; corrija el número de una "
+                   "de las dos filas";
+    } else if (difiere(c.fecha_emision) || difiere(c.total)) {
+        mensaje += " con otra fecha o importe: si son dos comprobantes, corrija el número de uno; "
+                   "si es el mismo, quite una de las dos filas";
+    } else {
+        mensaje += ": quite una de las dos filas";
+    }
     h.agregar(f, c.numero_cp->nombre, c.celda(f, *c.numero_cp), Gravedad::rechazo, mensaje);
 }
 

@@ -64,7 +64,7 @@ void revisar_igv(const Contexto& c, std::size_t f, Hallazgos& h) {
 }
 
 void revisar_total(const Contexto& c, std::size_t f, Hallazgos& h) {
-    if (!c.total || c.monto_ilegible(f)) return;
+    if (!c.total || c.monto_ilegible(f) || c.suma_mal_nombrada) return;
     const ValorCelda v = c.celda(f, *c.total);
     const double t = monto(v);
     const double s = suma(c, f, c.sumandos_total);

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 10> kSumandosTotal = {
     "IMP ARROZ",             "ICBPER",                 "OTROS"};
 constexpr std::array<std::string_view, 2> kDescuentos = {"DSCTO BASE IMPONIBLE", "DSCTO IGV"};
 
-constexpr std::array<Regla, 26> kReglas = {{
+constexpr std::array<Regla, 27> kReglas = {{
     kRucContribuyente,
     kColumnaDesconocida,
     kSinFilas,
@@ -42,6 +42,7 @@ constexpr std::array<Regla, 26> kReglas = {{
     kBoletaSinCliente,
     kBarra,
     kMontoIlegible,
+    kCodigoIlegible,
     kNormalizacion,
 }};
 

@@ -61,6 +61,14 @@ protected:
     bool como_usuario_comun_ = false;
 };
 
+// One observation is said in the singular: only the taxpayer's RUC is wrong here.
+TEST_F(Convertir, UnaObservacionEnSingular) {
+    const Salida s = convertir(libro({con(fila_tipica_libro(), {{"NUMERO DOC.", "20987654326"}})}));
+    EXPECT_EQ(s.estado, 0);
+    EXPECT_NE(s.out.find("\nRevisión: 1 observación (1 rechazo probable): "), std::string::npos)
+        << s.out;
+}
+
 TEST_F(Convertir, LibroDeComprasDaTxtYZip) {
     const fs::path archivo =
         libro({fila_tipica_libro(), con(fila_tipica_libro(), {{"NUMERO CP", 124}})});

@@ -476,6 +476,10 @@ TEST_F(Revisar, NotaDeCreditoQueElRegistroAnotaEnCero) {
         "compárela con la propuesta de SUNAT";
     EXPECT_EQ(dichas(r),
               (std::vector<Dicha>{
+                  // The text that keeps «07» a text is no code either: the field stays empty.
+                  {2, "TIPO CP", "codigo-ilegible", "rechazo",
+                   "El registro dejaría vacío TIPO CP: FACTURA no es un número entero; escriba el "
+                   "código con dígitos"},
                   {3, "FECHA REF CP", "nota-otro-periodo", "revisar",
                    "La nota de crédito modifica un comprobante del 20/02/2026, de otro mes que su "
                    "emisión (05/03/2026)" + en_cero},

@@ -29,7 +29,7 @@ TEST_F(Revisar, ComprasLoQueElRegistroNoEscribiriaComoSeTecleo) {
             compra(1),                                                        // 2
             compra(2, {{"RAZON SOCIAL", "ACME | SAC"}}),                       // 3
             compra(3, {{"RAZON SOCIAL", "ACME\nSAC"}}),                       // 4
-            compra(4, {{"IGV", "1,180.00"}}),                                  // 5
+            compra(4, {{"IGV", "1,180.00"}, {"OTROS", "S/ 100"}, {"VALOR ADQ. NO GRAV.", "cero"}}),  // 5
             compra(5, {{"OTROS", "-"}, {"VALOR ADQ. NO GRAV.", " "}}),         // 6
             {},                                                               // 7
             compra(6, {{"RAZON SOCIAL", "SERVICIOS 2.0"}}),                    // 8
@@ -44,6 +44,8 @@ TEST_F(Revisar, ComprasLoQueElRegistroNoEscribiriaComoSeTecleo) {
                                {3, "RAZON SOCIAL", "barra", "rechazo"},
                                {4, "RAZON SOCIAL", "barra", "rechazo"},
                                {5, "IGV", "monto-ilegible", "rechazo"},
+                               {5, "VALOR ADQ. NO GRAV.", "monto-ilegible", "rechazo"},
+                               {5, "OTROS", "monto-ilegible", "rechazo"},
                                {7, "TIPO CP", "fila-vacia", "rechazo"},
                                {8, "RAZON SOCIAL", "normalizacion", "revisar"},
                                {9, "SERIE REF.", "normalizacion", "revisar"},
@@ -58,12 +60,20 @@ TEST_F(Revisar, ComprasLoQueElRegistroNoEscribiriaComoSeTecleo) {
     EXPECT_EQ(en_fila(r, 5, "monto-ilegible")->mensaje,
               "El importe 1,180.00 no se puede leer como número y el registro escribiría 0.00: "
               "escriba el importe como número, sin separador de miles ni símbolo: 1180.00");
+    // The amount it was meant to be, where the text tells.
+    EXPECT_EQ(r.observaciones[3].mensaje,
+              "El importe cero no se puede leer como número y el registro escribiría 0.00: "
+              "escriba el importe como número, sin separador de miles ni símbolo (como 1180.00)");
+    EXPECT_EQ(r.observaciones[4].mensaje,
+              "El importe S/ 100 no se puede leer como número y el registro escribiría 0.00: "
+              "escriba el importe como número, sin separador de miles ni símbolo: 100.00");
     EXPECT_EQ(en_fila(r, 8, "normalizacion")->mensaje,
               "El registro escribirá SERVICIOS 2 en lugar de SERVICIOS 2.0: revise si así es "
               "correcto");
     EXPECT_EQ(en_fila(r, 9, "normalizacion")->mensaje,
-              "El registro escribirá 1.0 en lugar de 1: escriba el valor como texto (con un "
-              "apóstrofo delante: '1)");
+              "El registro escribirá 1.0 en lugar de 1: la columna tiene celdas vacías y todos "
+              "sus demás valores son números (también los escritos como texto), así que se leen "
+              "con decimales y sin ceros a la izquierda; compruebe este dato en el registro");
 
     // The rows without a document stay out of the totals; the unreadable IGV counts as 0.
     const TotalPorTipo& total = r.resumen.back();
@@ -103,10 +113,7 @@ TEST_F(Revisar, ColumnaDesconocidaYLaQueParece) {
                                       {1, "IGV 18%", "columna-desconocida", "rechazo"},
                                       {1, "N° Detracción", "columna-desconocida", "revisar"},
                                       {1, "NOTAS", "columna-desconocida", "revisar"},
-                                      // the IGV the register would not carry is missing from
-                                      // each total
-                                      {2, "IMPORTE TOTAL", "total", "revisar"},
-                                      {3, "IMPORTE TOTAL", "total", "revisar"},
+                                      // and no total off on every row for the IGV it lacks
                                   }));
     EXPECT_EQ(en_fila(conocida, 1, "columna-desconocida")->mensaje,
               "La columna IGV 18% no es de la plantilla de Compras RCE y no se convertirá: ¿es "
@@ -127,12 +134,45 @@ TEST_F(Revisar, VentasEspaciosQueElRegistroConserva) {
               "final: bórrelos");
 }
 
+// A code or whole-number field the register cannot write as a number is left empty.
+TEST_F(Revisar, CodigoQueElRegistroDejariaVacio) {
+    const Revision r = revisar(
+        {venta(1, {{"TIPO CP", "O1"}}), venta(2, {{"TIPO CP", "FT"}}),
+         venta(3, {{"TIPO CP", 7}, {"NUMERO REF CP", "F001-88"}, {"FECHA REF CP", fecha_excel(k05032026)},
+                   {"TIPO REF CP", 1}, {"SERIE REF CP", "F001"}, {"BASE IMP OP GRAV", -100},
+                   {"IGV", -18}, {"IMPORTE TOTAL CP", -118}}),
+         venta(4, {{"TIPO REF CP", "-"}})},
+        kPlantillaVentas, "Ventas RVIE");
+    EXPECT_EQ(halladas(r), (std::vector<Hallada>{
+                               {2, "TIPO CP", "codigo-ilegible", "rechazo"},
+                               {3, "TIPO CP", "codigo-ilegible", "rechazo"},
+                               {4, "NUMERO REF CP", "codigo-ilegible", "rechazo"},
+                           }));
+    EXPECT_EQ(r.observaciones[0].mensaje,
+              "El registro dejaría vacío TIPO CP: O1 no es un número entero; ¿escribió la letra O "
+              "en lugar de un cero? Escriba 01");
+}
+
+// The same number on another day or with another amount is two documents, one mistyped:
+// deleting a row would lose one.
+TEST_F(Revisar, DuplicadoConOtroImporte) {
+    const Revision r = revisar({compra(7), compra(8), compra(7, {{"BASE IMPONIBLE", 200},
+                                                                 {"IGV", 36}, {"IMPORTE TOTAL", 236}})},
+                               kPlantillaCompras, "Compras RCE");
+    ASSERT_EQ(halladas(r), (std::vector<Hallada>{{4, "NUMERO CP", "duplicado", "rechazo"}}));
+    EXPECT_EQ(r.observaciones[0].mensaje,
+              "El comprobante 01 F001-7 ya aparece en la fila 2 con otra fecha o importe: si son "
+              "dos comprobantes, corrija el número de uno; si es el mismo, quite una de las dos "
+              "filas");
+}
+
 TEST_F(Revisar, VentasSinFilasDeDatos) {
     const Revision r = revisar({}, kPlantillaVentas, "Ventas RVIE");
     EXPECT_EQ(halladas(r), (std::vector<Hallada>{{1, "", "sin-filas", "rechazo"}}));
     EXPECT_EQ(r.observaciones[0].mensaje,
               "La hoja de ventas no tiene filas de datos: solo hay encabezados, no hay "
-              "comprobantes que convertir.");
+              "comprobantes que convertir. Solo se lee la primera hoja del libro: si los datos "
+              "están en otra, muévalos a la primera");
 }
 
 // Totals as SUNAT's proposal shows them: discounts net whatever their sign, a row without
