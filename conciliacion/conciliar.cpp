@@ -1,0 +1,222 @@
+#include "conciliacion/conciliar.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+namespace kestravo {
+
+namespace {
+
+// SUNAT's tolerance on an amount, in céntimos, and on a rate, in thousandths: more than
+// 1.00 and more than 0.0005 apart.
+constexpr std::int64_t kToleranciaMonto = 100;
+
+std::string centimos_a_texto(std::int64_t c) {
+    const bool negativo = c < 0;
+    const std::uint64_t n = negativo ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%llu.%02llu", negativo ? "-" : "",
+                  static_cast<unsigned long long>(n / 100), static_cast<unsigned long long>(n % 100));
+    return buf;
+}
+
+std::string milesimas_a_texto(std::int64_t m) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld.%03lld", static_cast<long long>(m / 1000),
+                  static_cast<long long>(std::llabs(m % 1000)));
+    return buf;
+}
+
+bool en_soles(const Documento& d) { return d.moneda.empty() || d.moneda == "PEN"; }
+
+// The rate a document stands at: an empty one in soles is 1.000.
+std::int64_t tasa(const Documento& d) { return d.tipo_cambio == 0 && en_soles(d) ? 1000 : d.tipo_cambio; }
+
+// What a row's amounts are worth in soles, in céntimos, rounded half away from zero.
+std::int64_t a_soles(std::int64_t centimos, const Documento& d) {
+    if (en_soles(d) || d.tipo_cambio <= 0) return centimos;
+    // A long double holds the product of any amount and rate exactly enough to round it.
+    return std::llround(static_cast<long double>(centimos) * d.tipo_cambio / 1000);
+}
+
+std::vector<TotalDeTipo> totales(std::span<const Documento> documentos) {
+    std::map<std::string_view, TotalDeTipo> por_tipo;
+    TotalDeTipo general{.tipo_cp = "TOTAL"};
+    for (const Documento& d : documentos) {
+        for (TotalDeTipo* t : {&por_tipo[d.tipo_cp], &general}) {
+            ++t->documentos;
+            t->base += a_soles(d.base, d);
+            t->igv += a_soles(d.igv, d);
+            t->total += a_soles(d.total, d);
+        }
+    }
+    std::vector<TotalDeTipo> lista;
+    lista.reserve(por_tipo.size() + 1);
+    for (auto& [tipo, t] : por_tipo) {
+        t.tipo_cp = tipo;
+        lista.push_back(std::move(t));
+    }
+    lista.push_back(std::move(general));
+    return lista;
+}
+
+class Comparador {
+public:
+    Comparador(RegistroConciliado registro, Conciliacion& c) : registro_(registro), c_(c) {}
+
+    void solo_en_libro(const Documento& d) {
+        agregar({.clase = Clase::solo_en_libro, .libro = &d,
+                 .mensaje = registro_ == RegistroConciliado::compras
+                                ? "El libro tiene este comprobante y la propuesta de SUNAT no: "
+                                  "agréguelo al reemplazar la propuesta, o el proveedor aún no lo "
+                                  "ha informado a SUNAT"
+                                : "El libro tiene este comprobante y la propuesta de SUNAT no: "
+                                  "revise que se haya emitido y enviado a SUNAT"});
+    }
+
+    void solo_en_propuesta(const Documento& d) {
+        agregar({.clase = Clase::solo_en_propuesta, .propuesta = &d,
+                 .mensaje = registro_ == RegistroConciliado::compras
+                                ? "SUNAT tiene este comprobante y el libro no: si el registro "
+                                  "reemplaza la propuesta, se pierde su crédito fiscal"
+                                : "SUNAT tiene este comprobante y el libro no: si el registro "
+                                  "reemplaza la propuesta, esta venta queda sin declarar"});
+    }
+
+    void duplicado(const Documento& repetido, const Documento& primero, bool del_libro) {
+        Hallazgo h{.clase = Clase::duplicado, .anterior = &primero};
+        if (del_libro) {
+            h.libro = &repetido;
+            h.mensaje = "El comprobante aparece dos veces en el libro, en las filas " +
+                        std::to_string(primero.fila) + " y " + std::to_string(repetido.fila) +
+                        ": quite la repetida o corrija su número";
+        } else {
+            h.propuesta = &repetido;
+            h.mensaje = "El comprobante aparece dos veces en la propuesta de SUNAT: " +
+                        std::string(primero.archivo) + " línea " + std::to_string(primero.linea) +
+                        " y " + std::string(repetido.archivo) + " línea " +
+                        std::to_string(repetido.linea);
+        }
+        agregar(std::move(h));
+    }
+
+    // The pair's findings; whether it had none.
+    bool comparar(const Documento& l, const Documento& p) {
+        const std::size_t antes = c_.hallazgos.size();
+        if (l.fecha_emision != p.fecha_emision) {
+            diferencia(l, p, "fecha_emision", "La fecha de emisión", std::string(l.fecha_emision),
+                       std::string(p.fecha_emision), "");
+        }
+        if (l.moneda != p.moneda) {
+            diferencia(l, p, "moneda", "La moneda", std::string(l.moneda), std::string(p.moneda), "");
+        }
+        if (std::llabs(tasa(l) - tasa(p)) >= 1) {
+            diferencia(l, p, "tipo_cambio", "El tipo de cambio", milesimas_a_texto(tasa(l)),
+                       milesimas_a_texto(tasa(p)), "");
+        }
+        // A voided document's amounts say nothing more: the workbook should carry it at 0.
+        if (p.anulado) {
+            if (l.total == 0) return c_.hallazgos.size() == antes;
+            agregar({.clase = Clase::anulado, .libro = &l, .propuesta = &p,
+                     .valor_libro = centimos_a_texto(l.total),
+                     .valor_propuesta = centimos_a_texto(p.total),
+                     .mensaje = "SUNAT tiene el comprobante como anulado, pero el libro lo anota "
+                                "con un importe total de " + centimos_a_texto(l.total) +
+                                ": si está anulado, anótelo con sus importes en 0.00"});
+            return false;
+        }
+        // A note of another month is written with base and IGV in 0.00: compared so, and
+        // the finding says why the workbook's figure is not the one typed.
+        const std::string_view ajuste =
+            l.en_cero_por_ajuste ? " (el libro la anota en 0.00 porque es una nota de crédito que "
+                                   "modifica un comprobante de otro mes)"
+                                 : "";
+        const auto monto = [&](std::string_view campo, std::string_view nombre, std::int64_t a,
+                               std::int64_t b, std::string_view por_ajuste) {
+            if (std::llabs(a - b) <= kToleranciaMonto) return;
+            diferencia(l, p, campo, nombre, centimos_a_texto(a), centimos_a_texto(b), por_ajuste);
+        };
+        monto("base", "La base imponible", l.base, p.base, ajuste);
+        monto("igv", "El IGV", l.igv, p.igv, ajuste);
+        monto("total", "El importe total", l.total, p.total, "");
+        return c_.hallazgos.size() == antes;
+    }
+
+private:
+    void diferencia(const Documento& l, const Documento& p, std::string_view campo,
+                    std::string_view nombre, std::string valor_libro, std::string valor_propuesta,
+                    std::string_view por_ajuste) {
+        std::string mensaje = std::string(nombre) + " difiere: " + valor_libro + " en el libro" +
+                              std::string(por_ajuste) + " y " + valor_propuesta +
+                              " en la propuesta de SUNAT";
+        agregar({.clase = Clase::diferencia, .libro = &l, .propuesta = &p, .campo = campo,
+                 .valor_libro = std::move(valor_libro), .valor_propuesta = std::move(valor_propuesta),
+                 .mensaje = std::move(mensaje)});
+    }
+
+    void agregar(Hallazgo h) { c_.hallazgos.push_back(std::move(h)); }
+
+    RegistroConciliado registro_;
+    Conciliacion& c_;
+};
+
+}  // namespace
+
+std::string_view nombre_clase(Clase clase) {
+    switch (clase) {
+        case Clase::solo_en_propuesta: return "solo-en-propuesta";
+        case Clase::solo_en_libro: return "solo-en-libro";
+        case Clase::diferencia: return "diferencia";
+        case Clase::anulado: return "anulado";
+        case Clase::duplicado: return "duplicado";
+    }
+    return {};
+}
+
+Conciliacion conciliar(std::span<const Documento> libro, std::span<const Documento> propuesta,
+                       RegistroConciliado registro) {
+    Conciliacion c;
+    Comparador comparador(registro, c);
+
+    // Each CAR's first place on each side; a later one is a duplicate and is matched no further.
+    std::unordered_map<std::string_view, std::size_t> en_propuesta;
+    en_propuesta.reserve(propuesta.size());
+    std::vector<bool> repetida_en_propuesta(propuesta.size(), false);
+    for (std::size_t i = 0; i < propuesta.size(); ++i) {
+        if (!en_propuesta.emplace(propuesta[i].car, i).second) repetida_en_propuesta[i] = true;
+    }
+    std::unordered_map<std::string_view, std::size_t> en_libro;
+    en_libro.reserve(libro.size());
+    std::vector<bool> emparejada(propuesta.size(), false);
+    for (std::size_t i = 0; i < libro.size(); ++i) {
+        const Documento& d = libro[i];
+        const auto [primera, nueva] = en_libro.emplace(d.car, i);
+        if (!nueva) {
+            comparador.duplicado(d, libro[primera->second], true);
+            continue;
+        }
+        const auto par = en_propuesta.find(d.car);
+        if (par == en_propuesta.end()) {
+            comparador.solo_en_libro(d);
+            continue;
+        }
+        emparejada[par->second] = true;
+        if (comparador.comparar(d, propuesta[par->second])) ++c.coinciden;
+    }
+    for (std::size_t i = 0; i < propuesta.size(); ++i) {
+        if (repetida_en_propuesta[i]) {
+            comparador.duplicado(propuesta[i], propuesta[en_propuesta.at(propuesta[i].car)], false);
+        } else if (!emparejada[i]) {
+            comparador.solo_en_propuesta(propuesta[i]);
+        }
+    }
+    c.libro = totales(libro);
+    c.propuesta = totales(propuesta);
+    return c;
+}
+
+}  // namespace kestravo
