@@ -153,10 +153,14 @@ bool ventas_referencia_de_otro_mes(std::chrono::year_month_day emision,
     return emision.year() != referencia.year() || emision.month() != referencia.month();
 }
 
+bool ventas_anota_en_cero(const Fila& row) {
+    return ventas_es_nota_de_credito(row.valor(kColumnasDelAjuste[0])) &&
+           ventas_referencia_de_otro_mes(dia_de(row.valor("FECHA EMISION")),
+                                         dia_de(row.valor("FECHA REF CP")));
+}
+
 std::array<ValorCelda, 4> ventas_calcular_valores(const Fila& row) {
-    if (ventas_es_nota_de_credito(row.valor(kColumnasDelAjuste[0])) &&
-        ventas_referencia_de_otro_mes(dia_de(row.valor("FECHA EMISION")),
-                                      dia_de(row.valor("FECHA REF CP")))) {
+    if (ventas_anota_en_cero(row)) {
         const ValorCelda cero = ValorCelda::real(0.0);
         return {cero, cero, cero, cero};
     }

@@ -41,6 +41,10 @@ bool ventas_es_nota_de_credito(const ValorCelda& tipo_cp);
 bool ventas_referencia_de_otro_mes(std::chrono::year_month_day emision,
                                    std::chrono::year_month_day referencia);
 
+// Whether the adjustment writes the amounts of one prepared row as 0.00: a credit note of
+// another month than the document it modifies.
+bool ventas_anota_en_cero(const Fila& row);
+
 // The record line of one prepared and adjusted row, without line end.
 std::string ventas_fila_a_txt(const Fila& row);
 

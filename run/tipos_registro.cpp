@@ -19,7 +19,7 @@ const std::array<TipoRegistro, 3> kTipos = {{
     {"No domiciliados", {}, generar_no_domiciliado, "00080500001112", revision_no_domiciliado,
      columnas_necesarias_no_domiciliado},
     {"Ventas RVIE", kNumeroDoc, generar_ventas, "00140400021112", revision_ventas,
-     columnas_necesarias_ventas},
+     columnas_necesarias_ventas, ventas_anota_en_cero},
 }};
 
 }  // namespace

@@ -22,6 +22,9 @@ struct TipoRegistro {
     std::string_view codigo_archivo;                // 14 digits in the file names
     const PerfilRevision& (*revision)();             // the review's columns and rules
     std::vector<std::string_view> (*columnas_necesarias)();  // see columnas_necesarias_compras
+    // Whether the conversion writes a prepared row's amounts as 0.00 by an adjustment of its
+    // own (the sales credit notes of another month); null when it has none.
+    bool (*anota_en_cero)(const Fila& row) = nullptr;
 };
 
 // The three kinds, in the order users see them.

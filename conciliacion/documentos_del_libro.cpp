@@ -1,0 +1,141 @@
+#include "conciliacion/documentos_del_libro.h"
+
+#include <array>
+#include <charconv>
+
+#include "conciliacion/car.h"
+
+namespace kestravo {
+
+namespace {
+
+// Where a register line holds what the reconciliation compares, by field number as the
+// layouts number them; SUNAT splits the base and the IGV over several fields.
+struct Posiciones {
+    std::size_t fecha, tipo, serie, numero;
+    std::size_t proveedor;  // 0: the issuer is always the taxpayer
+    std::array<std::size_t, 3> bases, igvs;
+    std::size_t total, moneda, tipo_cambio;
+    std::size_t campos;
+};
+
+constexpr Posiciones kVentas{.fecha = 5, .tipo = 7, .serie = 8, .numero = 9, .proveedor = 0,
+                             .bases = {15, 16, 0}, .igvs = {17, 18, 0}, .total = 26,
+                             .moneda = 27, .tipo_cambio = 28, .campos = 33};
+constexpr Posiciones kCompras{.fecha = 5, .tipo = 7, .serie = 8, .numero = 10, .proveedor = 13,
+                              .bases = {15, 17, 19}, .igvs = {16, 18, 20}, .total = 25,
+                              .moneda = 26, .tipo_cambio = 27, .campos = 37};
+
+// A fixed-point number of `decimales` digits after the point, as a whole number of its units.
+std::int64_t unidades(std::string_view t, int decimales) {
+    bool negativo = false;
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
+        negativo = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    const std::size_t punto = t.find('.');
+    std::int64_t entero = 0;
+    const std::string_view parte_entera = t.substr(0, punto);
+    if (!parte_entera.empty()) {
+        const auto [fin, ec] = std::from_chars(parte_entera.data(), parte_entera.data() + parte_entera.size(), entero);
+        if (ec != std::errc() || fin != parte_entera.data() + parte_entera.size()) return 0;
+    }
+    std::int64_t fraccion = 0;
+    int digitos = 0;
+    if (punto != std::string_view::npos) {
+        for (const char c : t.substr(punto + 1)) {
+            if (c < '0' || c > '9') return 0;
+            if (digitos < decimales) {
+                fraccion = fraccion * 10 + (c - '0');
+                ++digitos;
+            }
+        }
+    }
+    for (; digitos < decimales; ++digitos) fraccion *= 10;
+    std::int64_t escala = 1;
+    for (int i = 0; i < decimales; ++i) escala *= 10;
+    const std::int64_t valor = entero * escala + fraccion;
+    return negativo ? -valor : valor;
+}
+
+}  // namespace
+
+std::int64_t centimos_de(std::string_view texto) { return unidades(texto, 2); }
+std::int64_t milesimas_de(std::string_view texto) { return unidades(texto, 3); }
+
+DocumentosDelLibro::DocumentosDelLibro(RegistroConciliado registro, std::string ruc)
+    : registro_(registro), ruc_(std::move(ruc)) {}
+
+void DocumentosDelLibro::marcar_en_cero(const std::function<bool(std::size_t)>& anota_en_cero) {
+    for (Leido& l : leidos_) l.valores.en_cero_por_ajuste = anota_en_cero(l.valores.fila - 2);
+}
+
+DocumentosDelLibro::Texto DocumentosDelLibro::guardar(std::string_view texto) {
+    const Texto t{static_cast<std::uint32_t>(textos_.size()), static_cast<std::uint32_t>(texto.size())};
+    textos_.append(texto);
+    return t;
+}
+
+void DocumentosDelLibro::agregar(std::string_view lineas, std::size_t cantidad) {
+    const Posiciones& p = registro_ == RegistroConciliado::ventas ? kVentas : kCompras;
+    std::array<std::string_view, 64> campos{};
+    leidos_.reserve(leidos_.size() + cantidad);
+    for (std::size_t n = 0; n < cantidad; ++n) {
+        const std::size_t fin = lineas.find("\r\n");
+        const std::string_view linea = lineas.substr(0, fin);
+        lineas.remove_prefix(fin == std::string_view::npos ? lineas.size() : fin + 2);
+        const std::size_t fila = filas_++;
+        // Field k (from 1) at campos[k].
+        std::size_t k = 1;
+        for (std::size_t desde = 0;; ++k) {
+            const std::size_t barra = linea.find('|', desde);
+            if (k < campos.size()) campos[k] = linea.substr(desde, barra - desde);
+            if (barra == std::string_view::npos) break;
+            desde = barra + 1;
+        }
+        if (k < p.campos) continue;  // not a line of this register: nothing to read
+        // A register zero-fills an empty TIPO CP: «00» names no type either.
+        const bool sin_tipo = campos[p.tipo].find_first_not_of('0') == std::string_view::npos;
+        if (sin_tipo && campos[p.numero].empty()) continue;
+
+        Leido d;
+        const std::string_view tipo = campos[p.tipo];
+        const std::string_view emisor =
+            p.proveedor == 0 ? std::string_view(ruc_) : emisor_de_compra(tipo, campos[p.proveedor], ruc_);
+        d.car = guardar(codigo_car(emisor, tipo, campos[p.serie], campos[p.numero]));
+        d.tipo_cp = guardar(tipo);
+        d.serie = guardar(campos[p.serie]);
+        d.numero = guardar(campos[p.numero]);
+        d.fecha = guardar(campos[p.fecha]);
+        d.moneda = guardar(campos[p.moneda]);
+        for (const std::size_t b : p.bases) {
+            if (b != 0) d.valores.base += centimos_de(campos[b]);
+        }
+        for (const std::size_t i : p.igvs) {
+            if (i != 0) d.valores.igv += centimos_de(campos[i]);
+        }
+        d.valores.total = centimos_de(campos[p.total]);
+        d.valores.tipo_cambio = milesimas_de(campos[p.tipo_cambio]);
+        d.valores.fila = fila + 2;  // the header is row 1
+        leidos_.push_back(d);
+    }
+}
+
+std::vector<Documento> DocumentosDelLibro::documentos() const {
+    const auto vista = [&](Texto t) { return std::string_view(textos_).substr(t.desde, t.largo); };
+    std::vector<Documento> documentos;
+    documentos.reserve(leidos_.size());
+    for (const Leido& l : leidos_) {
+        Documento d = l.valores;
+        d.car = vista(l.car);
+        d.tipo_cp = vista(l.tipo_cp);
+        d.serie = vista(l.serie);
+        d.numero = vista(l.numero);
+        d.fecha_emision = vista(l.fecha);
+        d.moneda = vista(l.moneda);
+        documentos.push_back(d);
+    }
+    return documentos;
+}
+
+}  // namespace kestravo

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conciliacion/conciliar.h"
+#include "conciliacion/documento.h"
+#include "registers/lineas_txt.h"
+
+namespace kestravo {
+
+// The workbook's documents as its register writes them: each record line, as the
+// conversion hands it over, becomes the document it describes, so that what is compared
+// is what would be uploaded. Lines without TIPO CP and number (an empty row, a totals row)
+// describe no document.
+class DocumentosDelLibro : public DestinoDeLineas {
+public:
+    // `ruc`: the taxpayer, the issuer of every sale and of its own declarations.
+    DocumentosDelLibro(RegistroConciliado registro, std::string ruc);
+
+    void agregar(std::string_view lineas, std::size_t cantidad) override;
+
+    // Marks the documents whose amounts the register writes as 0.00 by its credit-note
+    // adjustment: `anota_en_cero` of a data row's 0-based index.
+    void marcar_en_cero(const std::function<bool(std::size_t)>& anota_en_cero);
+
+    // The documents in sheet order. Their texts live in this object.
+    std::vector<Documento> documentos() const;
+
+private:
+    struct Texto {
+        std::uint32_t desde = 0;
+        std::uint32_t largo = 0;
+    };
+    struct Leido {
+        Texto car, tipo_cp, serie, numero, fecha, moneda;
+        Documento valores;  // its texts set by `documentos`
+    };
+    Texto guardar(std::string_view texto);
+
+    RegistroConciliado registro_;
+    std::string ruc_;
+    std::size_t filas_ = 0;  // lines seen so far
+    std::string textos_;
+    std::vector<Leido> leidos_;
+};
+
+// An amount as a register line writes it («-9985.36») in céntimos; a rate («3.745») in
+// thousandths. Empty or unreadable: 0.
+std::int64_t centimos_de(std::string_view texto);
+std::int64_t milesimas_de(std::string_view texto);
+
+}  // namespace kestravo
