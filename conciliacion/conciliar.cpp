@@ -177,6 +177,13 @@ std::string_view nombre_clase(Clase clase) {
     return {};
 }
 
+const Documento& documento_de(const Hallazgo& h) { return h.libro ? *h.libro : *h.propuesta; }
+
+std::string_view car_mostrado(const Hallazgo& h) {
+    if (h.propuesta && !h.propuesta->car_sunat.empty()) return h.propuesta->car_sunat;
+    return documento_de(h).car;
+}
+
 Conciliacion conciliar(std::span<const Documento> libro, std::span<const Documento> propuesta,
                        RegistroConciliado registro) {
     Conciliacion c;

@@ -35,6 +35,11 @@ struct Hallazgo {
     std::string mensaje{};
 };
 
+// Where a finding is shown: its workbook document when it has one, else its proposal's.
+const Documento& documento_de(const Hallazgo& h);
+// The CAR a finding shows: the proposal's own where it shows a proposal line.
+std::string_view car_mostrado(const Hallazgo& h);
+
 // The documents of one TIPO CP of a side, and their amounts in soles, in céntimos.
 struct TotalDeTipo {
     std::string tipo_cp;  // «TOTAL» on the grand total

@@ -12,6 +12,7 @@ namespace kestravo {
 // allocation each.
 struct Documento {
     std::string_view car;          // the 27 characters both sides are matched on
+    std::string_view car_sunat;    // a proposal line's own «CAR SUNAT», as it stands there
     std::string_view tipo_cp;      // as the register writes it: «01»
     std::string_view serie;
     std::string_view numero;

@@ -49,7 +49,7 @@ TEST(EmisorDeCompra, ElContribuyenteEnSusPropiasDeclaraciones) {
 }
 
 Documento documento(std::string_view car, std::int64_t total = 11800) {
-    return Documento{.car = car, .tipo_cp = "01", .serie = "F001", .numero = "1",
+    return Documento{.car = car, .car_sunat = {}, .tipo_cp = "01", .serie = "F001", .numero = "1",
                      .fecha_emision = "05/03/2026", .moneda = "PEN", .tipo_cambio = 0,
                      .base = 10000, .igv = 1800, .total = total, .anulado = false,
                      .en_cero_por_ajuste = false, .fila = 0, .archivo = {}, .linea = 0};

@@ -1,0 +1,119 @@
+#include "run/escribir_conciliacion.h"
+
+#include <xlsxwriter.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "run/libro_por_nombre.h"
+#include "sheet/fallo.h"
+
+namespace kestravo {
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kColumnas = {
+    "Clase", "CAR", "Tipo CP", "Serie", "Número", "Fila", "Archivo", "Línea",
+    "Campo", "Libro", "Propuesta", "Mensaje"};
+
+struct Formatos {
+    lxw_format* encabezado;
+    lxw_format* monto;
+};
+
+void texto(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t columna, std::string_view t,
+           lxw_format* formato = nullptr) {
+    if (t.empty() && formato == nullptr) return;
+    const std::string c(t);
+    worksheet_write_string(hoja, fila, columna, c.c_str(), formato);
+}
+
+void escribir_hallazgos(lxw_worksheet* hoja, const Conciliacion& c, const Formatos& f) {
+    for (std::size_t i = 0; i < kColumnas.size(); ++i) {
+        texto(hoja, 0, static_cast<lxw_col_t>(i), kColumnas[i], f.encabezado);
+    }
+    worksheet_freeze_panes(hoja, 1, 0);
+    lxw_row_t fila = 1;
+    for (const Hallazgo& h : c.hallazgos) {
+        // A worksheet holds 1,048,576 rows; the findings past them are in the JSON lines.
+        if (fila >= LXW_ROW_MAX - 1) break;
+        const Documento& d = documento_de(h);
+        texto(hoja, fila, 0, nombre_clase(h.clase));
+        texto(hoja, fila, 1, car_mostrado(h));
+        texto(hoja, fila, 2, d.tipo_cp);
+        texto(hoja, fila, 3, d.serie);
+        texto(hoja, fila, 4, d.numero);
+        if (h.libro) worksheet_write_number(hoja, fila, 5, static_cast<double>(h.libro->fila), nullptr);
+        if (h.propuesta) {
+            texto(hoja, fila, 6, h.propuesta->archivo);
+            worksheet_write_number(hoja, fila, 7, static_cast<double>(h.propuesta->linea), nullptr);
+        }
+        texto(hoja, fila, 8, h.campo);
+        texto(hoja, fila, 9, h.valor_libro);
+        texto(hoja, fila, 10, h.valor_propuesta);
+        texto(hoja, fila, 11, h.mensaje);
+        ++fila;
+    }
+    worksheet_autofilter(hoja, 0, 0, fila - 1, static_cast<lxw_col_t>(kColumnas.size() - 1));
+    worksheet_set_column(hoja, 1, 1, 30, nullptr);
+    worksheet_set_column(hoja, 11, 11, 80, nullptr);
+}
+
+void escribir_resumen(lxw_worksheet* hoja, const Conciliacion& c, const Formatos& f) {
+    constexpr std::array<std::string_view, 9> kEncabezados = {
+        "Tipo CP", "Libro: documentos", "Libro: base", "Libro: IGV", "Libro: total",
+        "Propuesta: documentos", "Propuesta: base", "Propuesta: IGV", "Propuesta: total"};
+    for (std::size_t i = 0; i < kEncabezados.size(); ++i) {
+        texto(hoja, 0, static_cast<lxw_col_t>(i), kEncabezados[i], f.encabezado);
+    }
+    worksheet_freeze_panes(hoja, 1, 0);
+    // One row per TIPO CP either side has, the grand total last.
+    std::map<std::string_view, std::array<const TotalDeTipo*, 2>> por_tipo;
+    const TotalDeTipo* generales[2] = {nullptr, nullptr};
+    for (int lado = 0; lado < 2; ++lado) {
+        for (const TotalDeTipo& t : lado == 0 ? c.libro : c.propuesta) {
+            if (t.tipo_cp == "TOTAL") generales[lado] = &t;
+            else por_tipo[t.tipo_cp][lado] = &t;
+        }
+    }
+    lxw_row_t fila = 1;
+    const auto escribir = [&](std::string_view tipo, const TotalDeTipo* l, const TotalDeTipo* p) {
+        texto(hoja, fila, 0, tipo);
+        for (int lado = 0; lado < 2; ++lado) {
+            const TotalDeTipo* t = lado == 0 ? l : p;
+            const lxw_col_t desde = static_cast<lxw_col_t>(1 + 4 * lado);
+            worksheet_write_number(hoja, fila, desde, t ? static_cast<double>(t->documentos) : 0, nullptr);
+            const std::int64_t montos[3] = {t ? t->base : 0, t ? t->igv : 0, t ? t->total : 0};
+            for (int i = 0; i < 3; ++i) {
+                worksheet_write_number(hoja, fila, static_cast<lxw_col_t>(desde + 1 + i),
+                                       static_cast<double>(montos[i]) / 100.0, f.monto);
+            }
+        }
+        ++fila;
+    };
+    for (const auto& [tipo, lados] : por_tipo) escribir(tipo, lados[0], lados[1]);
+    escribir("TOTAL", generales[0], generales[1]);
+    ++fila;
+    texto(hoja, fila, 0, "Coinciden");
+    worksheet_write_number(hoja, fila, 1, static_cast<double>(c.coinciden), nullptr);
+    worksheet_set_column(hoja, 0, 8, 18, nullptr);
+}
+
+}  // namespace
+
+void escribir_conciliacion(const Conciliacion& conciliacion, const std::string& ruta) {
+    escribir_libro_por_nombre(ruta, [&](const std::string& temporal) {
+        lxw_workbook* libro = workbook_new(temporal.c_str());
+        if (libro == nullptr) throw Fallo(TipoFallo::error_lectura, "no hay memoria suficiente");
+        Formatos f{workbook_add_format(libro), workbook_add_format(libro)};
+        format_set_bold(f.encabezado);
+        format_set_num_format(f.monto, "0.00");
+        escribir_hallazgos(workbook_add_worksheet(libro, "Conciliación"), conciliacion, f);
+        escribir_resumen(workbook_add_worksheet(libro, "Resumen"), conciliacion, f);
+        cerrar_libro(libro, ruta);
+    });
+}
+
+}  // namespace kestravo
