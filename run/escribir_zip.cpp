@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -11,67 +10,12 @@
 #include "platform/mensajes_sistema.h"
 #include "run/escritura.h"
 #include "run/fallo_de_escritura.h"
+#include "run/fuente_comprimida.h"
 #include "sheet/fallo.h"
 
 namespace kestravo {
 
 namespace {
-
-// Hands the compressed bytes to libzip as already compressed, so the archive is written
-// without compressing again.
-struct Fuente {
-    const Comprimido& comprimido;
-    std::size_t pieza = 0;  // where the next read starts
-    std::size_t en_pieza = 0;
-    zip_error_t error{};
-};
-
-zip_int64_t fuente_comprimida(void* estado, void* datos, zip_uint64_t largo, zip_source_cmd_t cmd) {
-    auto* f = static_cast<Fuente*>(estado);
-    const Comprimido& c = f->comprimido;
-    switch (cmd) {
-        case ZIP_SOURCE_OPEN:
-            f->pieza = 0;
-            f->en_pieza = 0;
-            return 0;
-        case ZIP_SOURCE_READ: {
-            auto* destino = static_cast<char*>(datos);
-            std::size_t n = 0;
-            while (n < largo && f->pieza < c.piezas.size()) {
-                const Comprimido::Pieza& p = c.piezas[f->pieza];
-                const std::size_t toma = std::min<std::size_t>(largo - n, p.tamano - f->en_pieza);
-                std::memcpy(destino + n, p.datos + f->en_pieza, toma);
-                n += toma;
-                f->en_pieza += toma;
-                if (f->en_pieza == p.tamano) {
-                    ++f->pieza;
-                    f->en_pieza = 0;
-                }
-            }
-            return static_cast<zip_int64_t>(n);
-        }
-        case ZIP_SOURCE_CLOSE: return 0;
-        case ZIP_SOURCE_STAT: {
-            auto* st = static_cast<zip_stat_t*>(datos);
-            zip_stat_init(st);
-            st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
-                        ZIP_STAT_ENCRYPTION_METHOD;
-            st->size = c.tamano_original;
-            st->comp_size = c.tamano;
-            st->comp_method = ZIP_CM_DEFLATE;
-            st->crc = c.crc;
-            st->encryption_method = ZIP_EM_NONE;
-            return sizeof(zip_stat_t);
-        }
-        case ZIP_SOURCE_ERROR: return zip_error_to_data(&f->error, datos, largo);
-        case ZIP_SOURCE_FREE: return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
-                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-        default: return -1;
-    }
-}
 
 // The archive's own file, which libzip writes through this as it builds the archive: built
 // in memory first, the archive took a fresh page per 4 KiB and was copied twice. To libzip
@@ -180,10 +124,7 @@ void escribir_archivo(const std::string& ruta, std::string_view nombre_entrada,
     const auto fallar = [&](zip_error_t* e) {
         return destino.fallo ? fallo_de_escritura(ruta, *destino.fallo) : fallo_de_escritura(ruta, razon(e));
     };
-    Fuente fuente_datos{comprimido};
-    zip_error_init(&fuente_datos.error);
-    const std::unique_ptr<zip_error_t, decltype(&zip_error_fini)> liberar_fuente(&fuente_datos.error,
-                                                                               &zip_error_fini);
+    FuenteComprimida fuente_datos(comprimido);
     zip_error_t error;
     zip_error_init(&error);
     const std::unique_ptr<zip_error_t, decltype(&zip_error_fini)> liberar_error(&error, &zip_error_fini);
@@ -200,7 +141,7 @@ void escribir_archivo(const std::string& ruta, std::string_view nombre_entrada,
         zip_discard(archivo);
         return f;
     };
-    zip_source_t* fuente = zip_source_function(archivo, fuente_comprimida, &fuente_datos);
+    zip_source_t* fuente = fuente_datos.para(archivo);
     if (fuente == nullptr) throw descartar_y_fallar(zip_get_error(archivo));
     const std::string nombre(nombre_entrada);
     const zip_int64_t indice = zip_file_add(archivo, nombre.c_str(), fuente, ZIP_FL_ENC_UTF_8);
