@@ -139,7 +139,7 @@ std::size_t CompresorEnPiezas::con_isal(Taller& taller, const std::string& entra
         const std::size_t cota = std::max(entrada.size() + entrada.size() / 16 + 1024, 2 * escrito);
         if (taller.capacidad < cota) {
             auto mayor = std::make_unique_for_overwrite<char[]>(cota);
-            std::memcpy(mayor.get(), taller.salida.get(), escrito);
+            if (escrito > 0) std::memcpy(mayor.get(), taller.salida.get(), escrito);
             taller.salida = std::move(mayor);
             taller.capacidad = cota;
         }
