@@ -69,7 +69,7 @@ void FilasDeHoja::empezar_fila(std::size_t fila) {
 void FilasDeHoja::terminar_fila() { xml_ += "</row>"; }
 
 void FilasDeHoja::abrir_celda(std::size_t columna) {
-    char letras[8];
+    char letras[16];  // a size_t takes 14 letters at most
     std::size_t n = 0;
     for (std::size_t c = columna + 1; c > 0; c = (c - 1) / 26) {
         letras[n++] = static_cast<char>('A' + (c - 1) % 26);
