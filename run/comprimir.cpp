@@ -1,7 +1,9 @@
+#include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -82,6 +84,8 @@ void CompresorEnPiezas::LiberarCompresor::operator()(libdeflate_compressor* c) c
     libdeflate_free_compressor(c);
 }
 
+void CompresorEnPiezas::LiberarFlujo::operator()(isal_zstream* f) const { delete f; }
+
 CompresorEnPiezas::Taller CompresorEnPiezas::taller_libre() {
     if (!talleres_.empty()) {
         Taller t = std::move(talleres_.back());
@@ -89,14 +93,17 @@ CompresorEnPiezas::Taller CompresorEnPiezas::taller_libre() {
         return t;
     }
     Taller t;
+    if (compresion_ == Compresion::rapida) {
+        t.flujo.reset(new isal_zstream);
+        t.nivel = std::make_unique_for_overwrite<std::uint8_t[]>(ISAL_DEF_LVL1_DEFAULT);
+        return t;
+    }
     t.compresor.reset(libdeflate_alloc_compressor(kNivelDeflate));
     if (!t.compresor) throw std::bad_alloc();
     return t;
 }
 
-// On any thread: the pieces' memory is the one thing the pieces share.
-Comprimido::Pieza CompresorEnPiezas::deflactar(Taller& taller, const std::string& entrada,
-                                               bool ultima) {
+std::size_t CompresorEnPiezas::con_libdeflate(Taller& taller, const std::string& entrada, bool ultima) {
     const std::size_t cota = libdeflate_deflate_compress_bound(taller.compresor.get(), entrada.size()) +
                              kCabeceraBloqueVacio + sizeof kLargoBloqueVacio;
     if (taller.capacidad < cota) {
@@ -105,17 +112,62 @@ Comprimido::Pieza CompresorEnPiezas::deflactar(Taller& taller, const std::string
         taller.capacidad = cota;
     }
     char* salida = taller.salida.get();
-    std::size_t tamano =
+    const std::size_t tamano =
         libdeflate_deflate_compress(taller.compresor.get(), entrada.data(), entrada.size(), salida, cota);
     if (tamano == 0) throw std::runtime_error("libdeflate: el búfer de salida es insuficiente");
-    if (!ultima) tamano = encadenar(salida, tamano, entrada.size());
+    return ultima ? tamano : encadenar(salida, tamano, entrada.size());
+}
+
+// A full flush ends each piece but the last with an empty stored block on a byte boundary,
+// and the next piece is deflated afresh: it refers to nothing before it.
+std::size_t CompresorEnPiezas::con_isal(Taller& taller, const std::string& entrada, bool ultima) {
+    if (entrada.size() > UINT32_MAX) throw std::length_error("ISA-L: trozo demasiado largo");
+    isal_zstream& z = *taller.flujo;
+    isal_deflate_init(&z);
+    z.level = 1;
+    z.level_buf = taller.nivel.get();
+    z.level_buf_size = ISAL_DEF_LVL1_DEFAULT;
+    z.end_of_stream = ultima ? 1 : 0;
+    z.flush = ultima ? NO_FLUSH : FULL_FLUSH;
+    z.next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(entrada.data()));
+    z.avail_in = static_cast<std::uint32_t>(entrada.size());
+    std::size_t escrito = 0;
+    for (;;) {
+        // Room for the input and a sixteenth more, as bytes that do not compress are stored
+        // at a few bytes a block; should a piece need more, what it wrote moves to twice the
+        // room.
+        const std::size_t cota = std::max(entrada.size() + entrada.size() / 16 + 1024, 2 * escrito);
+        if (taller.capacidad < cota) {
+            auto mayor = std::make_unique_for_overwrite<char[]>(cota);
+            if (escrito > 0) std::memcpy(mayor.get(), taller.salida.get(), escrito);
+            taller.salida = std::move(mayor);
+            taller.capacidad = cota;
+        }
+        const std::size_t libre = std::min<std::size_t>(taller.capacidad - escrito, UINT32_MAX);
+        z.next_out = reinterpret_cast<std::uint8_t*>(taller.salida.get() + escrito);
+        z.avail_out = static_cast<std::uint32_t>(libre);
+        if (isal_deflate(&z) != COMP_OK) throw std::runtime_error("ISA-L: no se pudo comprimir un trozo");
+        escrito += libre - z.avail_out;
+        const bool hecho = z.avail_in == 0 && z.internal_state.state == (ultima ? ZSTATE_END : ZSTATE_NEW_HDR);
+        if (hecho) return escrito;
+        if (z.avail_out != 0) throw std::runtime_error("ISA-L: un trozo quedó sin terminar");
+    }
+}
+
+// On any thread: the pieces' memory is the one thing the pieces share.
+Comprimido::Pieza CompresorEnPiezas::deflactar(Taller& taller, const std::string& entrada,
+                                               bool ultima) {
+    const std::size_t tamano = compresion_ == Compresion::rapida ? con_isal(taller, entrada, ultima)
+                                                                 : con_libdeflate(taller, entrada, ultima);
     auto* datos = static_cast<char*>(memoria_->allocate(tamano));
-    std::memcpy(datos, salida, tamano);
+    std::memcpy(datos, taller.salida.get(), tamano);
     return Pieza{datos, tamano};
 }
 
-CompresorEnPiezas::CompresorEnPiezas(std::size_t tamano_pieza, std::size_t hilos)
+CompresorEnPiezas::CompresorEnPiezas(std::size_t tamano_pieza, std::size_t hilos,
+                                     Compresion compresion)
     : tamano_pieza_(std::max<std::size_t>(tamano_pieza, 1)),
+      compresion_(compresion),
       en_vuelo_(std::max<std::size_t>(hilos, 1)),
       hilos_(static_cast<unsigned>(en_vuelo_)) {
     pendiente_.reserve(tamano_pieza_);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <stop_token>
 #include <string>
@@ -9,17 +8,21 @@
 
 namespace kestravo {
 
+namespace plataforma {
+class ArchivoDeSalida;
+}
+
 // Writes the review as a workbook at `ruta`, creating or replacing it only once it is
 // complete: sheet "Observaciones" (one row per observation, by Excel row; when they do
 // not fit in a worksheet, a last row says how many were left out) and sheet "Resumen".
 // Failures are Fallo as for the TXT file.
 void escribir_revision(const Revision& revision, const std::string& ruta);
 
-// A review's workbook written ahead, to be put at its destination later.
+// A review's workbook written ahead under a temporary name beside its destination, to be
+// put in its place later.
 class RevisionPreparada {
 public:
-    RevisionPreparada(std::filesystem::path temporal, std::string ruta)
-        : temporal_(std::move(temporal)), ruta_(std::move(ruta)) {}
+    RevisionPreparada(std::unique_ptr<plataforma::ArchivoDeSalida> archivo, std::string ruta);
     ~RevisionPreparada();  // removes the workbook written ahead
     RevisionPreparada(const RevisionPreparada&) = delete;
     RevisionPreparada& operator=(const RevisionPreparada&) = delete;
@@ -28,14 +31,14 @@ public:
     void confirmar();
 
 private:
-    std::filesystem::path temporal_;
+    std::unique_ptr<plataforma::ArchivoDeSalida> archivo_;
     std::string ruta_;
 };
 
 // The same workbook for a report that must appear only together with its register: written
-// ahead, out of the destination's folder, and handed back to be confirmed once the register
-// exists (dropping it leaves nothing). It consumes `revision`, releasing each observation
-// once written. When `parar` is requested it stops early and gives nothing.
+// ahead, kept under a temporary name, and handed back to be confirmed once the register
+// exists (dropping it leaves nothing). It consumes `revision`, releasing the observations'
+// texts as they are written. When `parar` is requested it stops early and gives nothing.
 std::unique_ptr<RevisionPreparada> preparar_revision(Revision revision, const std::string& ruta,
                                                      std::stop_token parar = {});
 

@@ -11,9 +11,9 @@
 
 namespace kestravo {
 
-// Bytes compressed with raw Deflate at the compressor's default level, with the CRC and
-// size of the original, ready to be stored in an archive as they are. The stream stays in
-// the pieces it was deflated in: joined, they are the stream.
+// Bytes compressed with raw Deflate, with the CRC and size of the original, ready to be
+// stored in an archive as they are. The stream stays in the pieces it was deflated in:
+// joined, they are the stream.
 struct Comprimido {
     struct Pieza {
         const char* datos = nullptr;  // in `memoria`

@@ -27,9 +27,9 @@ namespace {
 
 using ArchivoPreparado = std::unique_ptr<RevisionPreparada>;
 
-// The review's workbook is written on the other core while the register is converted, and
-// put beside it only once the TXT and the ZIP exist. It never decides the conversion: a
-// report that cannot be written is one diagnostic line.
+// The review's workbook is written on another thread while the register is converted, and
+// takes its place beside it only once the TXT and the ZIP exist. It never decides the
+// conversion: a report that cannot be written is one diagnostic line.
 class Informe {
 public:
     Informe(Revision revision, std::string ruta)
@@ -51,9 +51,6 @@ public:
     // A conversion that failed: the report is dropped as soon as the writer notices.
     ~Informe() { parar_.request_stop(); }
 
-    // Whether writing the report keeps a core busy for a while (about a second from here).
-    bool ocupa_un_nucleo() const { return observaciones_ > kObservacionesQueOcupanUnNucleo; }
-
     void confirmar(ResultadoProceso& resultado, Avisos& avisos) {
         resultado.observaciones = observaciones_;
         resultado.rechazos = rechazos_;
@@ -70,8 +67,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t kObservacionesQueOcupanUnNucleo = 100'000;
-
     std::size_t observaciones_;
     std::size_t rechazos_;
     std::string ruta_;
@@ -116,11 +111,9 @@ ResultadoProceso procesar(DatosProceso datos, Avisos& avisos) {
             hoja.fijar_columna("RAZON SOCIAL EMISOR", ValorCelda::texto(datos.razon_social));
             rellenar_vacios(hoja, ValorCelda::texto(""));
             // Deflating costs as much as reading the workbook: it runs beside the lines on
-            // every core, less one left to a large report, which is written on one thread
-            // and finishes last.
-            const unsigned nucleos = std::max(1u, std::thread::hardware_concurrency());
-            registro.emplace(resultado.ruta_completa,
-                             informe->ocupa_un_nucleo() ? std::max(1u, nucleos - 1) : nucleos);
+            // every core. A large report is written meanwhile, but at about a second of one
+            // core for a million observations it is not worth a core of its own.
+            registro.emplace(resultado.ruta_completa, std::max(1u, std::thread::hardware_concurrency()));
             // The reading and the review leave freed memory among the sheet's blocks, which
             // would otherwise add to the peak while the lines are built.
             plataforma::devolver_memoria_libre();

@@ -58,7 +58,8 @@ std::string al_azar(std::size_t n) {
 }
 
 // Pieces chained into one stream, whatever bit each one ends on: lines that compress,
-// bytes that do not (stored blocks), pieces of one byte, and a last piece that is short.
+// bytes that do not (stored blocks), pieces of one byte, and a last piece that is short;
+// with either compression.
 TEST(Comprimir, LasPiezasFormanUnSoloFlujoDeflate) {
     const std::string lineas = lineas_de_registro(30000);
     const std::string ruido = al_azar(300000);
@@ -75,13 +76,18 @@ TEST(Comprimir, LasPiezasFormanUnSoloFlujoDeflate) {
         {"sin compresión posible", ruido, 70000},
         {"mezcla", lineas.substr(0, 200000) + ruido + lineas.substr(0, 200000), 50000},
     };
-    for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.nombre);
-        const Comprimido c = comprimir(caso.contenido, caso.pieza, 2);
-        EXPECT_EQ(c.tamano_original, caso.contenido.size());
-        EXPECT_EQ(c.crc, crc32(0, reinterpret_cast<const unsigned char*>(caso.contenido.data()),
-                               static_cast<uInt>(caso.contenido.size())));
-        EXPECT_TRUE(inflar(c) == caso.contenido);
+    for (const Compresion compresion : {Compresion::normal, Compresion::rapida}) {
+        SCOPED_TRACE(compresion == Compresion::normal ? "normal" : "rápida");
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(caso.nombre);
+            CompresorEnPiezas compresor(caso.pieza, 2, compresion);
+            compresor.agregar(caso.contenido);
+            const Comprimido c = compresor.terminar();
+            EXPECT_EQ(c.tamano_original, caso.contenido.size());
+            EXPECT_EQ(c.crc, crc32(0, reinterpret_cast<const unsigned char*>(caso.contenido.data()),
+                                   static_cast<uInt>(caso.contenido.size())));
+            EXPECT_TRUE(inflar(c) == caso.contenido);
+        }
     }
 }
 
@@ -93,6 +99,21 @@ TEST(Comprimir, ElFlujoNoDependeDeLosHilos) {
     ASSERT_EQ(uno.tamano, tres.tamano);
     EXPECT_TRUE(unido(uno) == unido(tres));
     EXPECT_TRUE(inflar(uno) == lineas);
+}
+
+// The fast compression is for a large part mostly of markup: it must still shrink it.
+TEST(Comprimir, LaRapidaTambienComprime) {
+    std::string filas;
+    for (int i = 2; i < 20000; ++i) {
+        const std::string r = std::to_string(i);
+        filas += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + r + "</v></c><c r=\"F" + r +
+                 "\" t=\"inlineStr\"><is><t>El IGV " + r + ".50 no corresponde</t></is></c></row>";
+    }
+    CompresorEnPiezas compresor(65536, 2, Compresion::rapida);
+    compresor.agregar(filas);
+    const Comprimido c = compresor.terminar();
+    EXPECT_LT(c.tamano, filas.size() / 5);
+    EXPECT_TRUE(inflar(c) == filas);
 }
 
 // Lines arrive in blocks of any size while they are built; the pieces are still cut at
