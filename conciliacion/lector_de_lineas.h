@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "conciliacion/encabezado.h"
+#include "conciliacion/fallo_propuesta.h"
+#include "conciliacion/propuesta.h"
+
+namespace kestravo {
+
+// Reads the lines that follow a part's header into documents of the proposal. A line with
+// more fields than the header has separators inside a name: the extra fields are given to
+// the taxpayer's name or to the counterpart's where its CAR SUNAT and its Periodo then fall
+// in place, and the line is refused when no single way does. Nothing is read shifted.
+class LectorDeLineas {
+public:
+    // `donde` names the part in messages; documents go to `destino` as part `parte`.
+    LectorDeLineas(const Encabezado& encabezado, char separador, std::string donde,
+                   std::uint32_t parte, Propuesta& destino);
+
+    // `linea` without its end; blank lines are skipped. A line that cannot be read is a
+    // FalloPropuesta.
+    void leer(std::string_view linea, std::uint32_t numero);
+
+private:
+    struct Campo {
+        std::uint32_t inicio;
+        std::uint32_t fin;
+        bool entre_comillas;  // a CSV field in double quotes: its value lies inside them
+    };
+    // Extra fields taken by each name, and the fields the line has.
+    struct Alineacion {
+        std::uint32_t en_contribuyente = 0;
+        std::uint32_t en_razon_social = 0;
+        std::uint32_t campos = 0;
+    };
+    // Why a line does not read under one alignment.
+    struct Falla {
+        std::string_view columna;
+        std::string valor;          // empty when the line lacks the column
+        std::string_view esperado;  // "un importe", ...
+    };
+
+    void partir(std::string_view linea);
+    std::optional<Falla> leer_documento(const Alineacion& a);
+    bool concuerda_con_car() const;
+    std::optional<std::uint32_t> realinear(std::uint32_t campos);
+    void guardar(std::uint32_t numero);
+
+    // The value of the header's column `columna` under `a`, quotes taken off; nothing when
+    // the line ends before it. Valid until the next call.
+    std::optional<std::string_view> valor(std::uint32_t columna, const Alineacion& a);
+    void agregar_texto(std::string_view crudo, bool con_entidades);
+    std::optional<std::uint32_t> indice(Dato d) const;
+
+    // Reads the line as having `campos` fields and keeps its document; or why it cannot.
+    std::optional<FalloPropuesta> leer_con(std::uint32_t campos, std::uint32_t numero);
+
+    const Encabezado encabezado_;
+    const char separador_;
+    const bool con_comillas_;
+    const std::string donde_;
+    const std::uint32_t parte_;
+    Propuesta& destino_;
+
+    std::vector<std::pair<std::uint32_t, std::string_view>> leidas_;  // every column read, by index
+    bool lineas_con_separador_final_;    std::string_view linea_;
+    std::vector<Campo> campos_;
+    DocumentoPropuesta documento_;
+    std::string textos_;  // the document's texts, in DocumentoPropuesta::Texto order
+    std::array<std::uint16_t, DocumentoPropuesta::kTextos + 1> limites_{};
+    std::string auxiliar_;
+    std::string sin_comillas_;
+};
+
+}  // namespace kestravo

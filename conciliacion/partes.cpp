@@ -1,0 +1,107 @@
+#include "conciliacion/partes.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "conciliacion/archivo_zip.h"
+#include "conciliacion/limites.h"
+#include "platform/archivos.h"
+#include "platform/mensajes_sistema.h"
+#include "platform/rutas.h"
+
+namespace kestravo {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// A local entry, a split archive's marker, or the end record of an archive without entries.
+bool es_zip(const std::array<char, 4>& inicio) {
+    return inicio[0] == 'P' && inicio[1] == 'K' &&
+           ((inicio[2] == 3 && inicio[3] == 4) || (inicio[2] == 7 && inicio[3] == 8) ||
+            (inicio[2] == 5 && inicio[3] == 6));
+}
+
+[[noreturn]] void rechazar_lectura(const std::string& ruta, int codigo) {
+    throw FalloPropuesta(TipoFalloPropuesta::ilegible,
+                         "No se pudo leer '" + ruta + "': " + describir_errno(codigo) + ".");
+}
+
+void leer_zip(const std::string& ruta, std::size_t trozo, LectorDePartes& lector) {
+    const ArchivoZip zip(ruta);
+    if (zip.entradas().empty()) {
+        throw FalloPropuesta(TipoFalloPropuesta::no_es_propuesta,
+                             "'" + ruta + "' es un archivo ZIP sin ninguna parte: no es una propuesta de SUNAT.");
+    }
+    for (const ArchivoZip::Entrada& entrada : zip.entradas()) {
+        const std::string donde = "'" + entrada.nombre + "' en '" + ruta + "'";
+        lector.empezar({ruta, entrada.nombre}, donde, zip.tamano_declarado(entrada));
+        zip.leer(entrada, trozo, donde, [&](const char* datos, std::size_t n) { lector.agregar(datos, n); });
+        lector.terminar();
+    }
+}
+
+}  // namespace
+
+void leer_partes(const std::string& ruta, std::size_t trozo, LectorDePartes& lector) {
+    const std::filesystem::path ruta_sistema = plataforma::ruta_del_sistema(ruta);
+    std::error_code ec;
+    const auto estado = std::filesystem::status(ruta_sistema, ec);
+    if (!std::filesystem::exists(estado)) {
+        throw FalloPropuesta(TipoFalloPropuesta::archivo_no_encontrado, "No se encontró el archivo '" + ruta + "'.");
+    }
+    if (std::filesystem::is_directory(estado)) {
+        throw FalloPropuesta(TipoFalloPropuesta::ilegible,
+                             "'" + ruta + "' es una carpeta, no un archivo de la propuesta de SUNAT.");
+    }
+    errno = 0;
+    std::unique_ptr<std::FILE, FileCloser> archivo(plataforma::abrir_para_leer(ruta));
+    if (!archivo) {
+        const int codigo = errno;
+        if (codigo == ENOENT) {
+            throw FalloPropuesta(TipoFalloPropuesta::archivo_no_encontrado,
+                                 "No se encontró el archivo '" + ruta + "'.");
+        }
+        throw FalloPropuesta(TipoFalloPropuesta::ilegible,
+                             "No se pudo abrir '" + ruta + "': " + describir_errno(codigo) + ".");
+    }
+    std::vector<char> trozo_leido(std::max<std::size_t>(trozo, 4));
+    const std::size_t primeros = std::fread(trozo_leido.data(), 1, 4, archivo.get());
+    if (std::ferror(archivo.get())) rechazar_lectura(ruta, errno);
+    std::array<char, 4> inicio{};
+    std::memcpy(inicio.data(), trozo_leido.data(), primeros);
+    if (primeros == 4 && es_zip(inicio)) {
+        archivo.reset();
+        return leer_zip(ruta, trozo, lector);
+    }
+
+    const std::uintmax_t tamano = std::filesystem::file_size(ruta_sistema, ec);
+    const std::string donde = "'" + ruta + "'";
+    if (!ec && tamano > kMaximoParte) rechazar_parte_grande(donde, false);
+    lector.empezar({ruta, plataforma::texto_de_ruta(ruta_sistema.filename())}, donde, ec ? 0 : tamano);
+    // The first bytes, read to tell the format, in pieces no larger than the others.
+    for (std::size_t desde = 0; desde < primeros; desde += trozo) {
+        lector.agregar(trozo_leido.data() + desde, std::min(trozo, primeros - desde));
+    }
+    std::uint64_t leidos = primeros;
+    for (;;) {
+        const std::size_t n = std::fread(trozo_leido.data(), 1, trozo, archivo.get());
+        if (std::ferror(archivo.get())) rechazar_lectura(ruta, errno);
+        if (n == 0) break;
+        leidos += n;
+        // The file may have grown since its size was taken.
+        if (leidos > kMaximoParte) rechazar_parte_grande(donde, false);
+        lector.agregar(trozo_leido.data(), n);
+    }
+    lector.terminar();
+}
+
+}  // namespace kestravo
