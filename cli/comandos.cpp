@@ -16,6 +16,12 @@ constexpr std::string_view kUso =
     "                           [--razon-social TEXTO] LIBRO\n"
     "      Revisa la primera hoja del libro sin convertirla: muestra, en líneas JSON, cada\n"
     "      observación por fila de Excel y al final los totales por tipo de comprobante.\n"
+    "  kestravo-convert conciliar --registro ETIQUETA --ruc RUC --periodo AAAAMM\n"
+    "                             [--informe RUTA.xlsx] LIBRO PROPUESTA...\n"
+    "      Compara el libro con la propuesta de SUNAT (ZIP, TXT o CSV; varios archivos si\n"
+    "      viene en partes): muestra, en líneas JSON, lo que falta en cada lado y lo que\n"
+    "      difiere, y al final los totales de ambos. Con --informe escribe también el libro\n"
+    "      de la conciliación.\n"
     "  kestravo-convert plantilla --registro ETIQUETA SALIDA.xlsx\n"
     "      Escribe la plantilla en blanco (solo los encabezados) de ese registro.\n"
     "  kestravo-convert inspeccionar [--texto COLUMNA]... LIBRO\n"
@@ -41,6 +47,7 @@ int ejecutar(const std::vector<std::string_view>& args, std::ostream& out, std::
     }
     if (comando == "convertir") return convertir(resto, out, err);
     if (comando == "revisar") return revisar(resto, out, err);
+    if (comando == "conciliar") return conciliar(resto, out, err);
     if (comando == "plantilla") return plantilla(resto, out, err);
     if (comando == "inspeccionar") return inspeccionar(resto, out, err);
     return uso_incorrecto(err, "comando desconocido '" + std::string(comando) + "'.");

@@ -26,6 +26,11 @@ int convertir(const std::vector<std::string_view>& args, std::ostream& out, std:
 // totals; no file is written.
 int revisar(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
 
+// `kestravo-convert conciliar --registro ETIQUETA --ruc RUC --periodo AAAAMM
+//  [--informe RUTA.xlsx] LIBRO PROPUESTA...`: the workbook against SUNAT's proposal as JSON
+// lines, one per finding, then both sides' totals; the report workbook when asked.
+int conciliar(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
+
 // `kestravo-convert plantilla --registro ETIQUETA SALIDA.xlsx`
 int plantilla(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
 

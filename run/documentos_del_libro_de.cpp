@@ -11,6 +11,34 @@
 
 namespace kestravo {
 
+namespace {
+
+// The conversion's own diagnostic lines, held until it ends: a failure's go out with it,
+// while the line that announces a register written would tell of a register that is not.
+class DiagnosticosRetenidos : public Avisos {
+public:
+    explicit DiagnosticosRetenidos(Avisos& destino) : destino_(destino) {}
+    void advertencia(std::string_view titulo, std::string_view texto) override {
+        soltar();
+        destino_.advertencia(titulo, texto);
+    }
+    void error(std::string_view titulo, std::string_view texto) override {
+        soltar();
+        destino_.error(titulo, texto);
+    }
+    void diagnostico(std::string_view linea) override { retenidos_.emplace_back(linea); }
+    void soltar() {
+        for (const std::string& l : retenidos_) destino_.diagnostico(l);
+        retenidos_.clear();
+    }
+
+private:
+    Avisos& destino_;
+    std::vector<std::string> retenidos_;
+};
+
+}  // namespace
+
 std::optional<DocumentosDelLibro> documentos_del_libro_de(DatosProceso datos, Avisos& avisos) {
     comprobar_datos(datos, false);
     const TipoRegistro* tipo = buscar_tipo_registro(datos.opcion);
@@ -34,7 +62,11 @@ std::optional<DocumentosDelLibro> documentos_del_libro_de(DatosProceso datos, Av
         DocumentosDelLibro documentos(
             tipo->etiqueta == "Ventas RVIE" ? RegistroConciliado::ventas : RegistroConciliado::compras,
             datos.ruc);
-        if (!tipo->conversion(hoja, avisos, documentos)) return std::nullopt;
+        DiagnosticosRetenidos de_la_conversion(avisos);
+        if (!tipo->conversion(hoja, de_la_conversion, documentos)) {
+            de_la_conversion.soltar();
+            return std::nullopt;
+        }
         // Only the prepared sheet tells which rows the adjustment wrote as 0.00.
         if (tipo->anota_en_cero != nullptr) {
             documentos.marcar_en_cero(
