@@ -67,19 +67,16 @@ DocumentosDelLibro::DocumentosDelLibro(RegistroConciliado registro, std::string 
     : registro_(registro), ruc_(std::move(ruc)) {}
 
 void DocumentosDelLibro::marcar_en_cero(const std::function<bool(std::size_t)>& anota_en_cero) {
-    for (Leido& l : leidos_) l.valores.en_cero_por_ajuste = anota_en_cero(l.valores.fila - 2);
+    for (Documento& d : documentos_) d.en_cero_por_ajuste = anota_en_cero(d.fila - 2);
 }
 
-DocumentosDelLibro::Texto DocumentosDelLibro::guardar(std::string_view texto) {
-    const Texto t{static_cast<std::uint32_t>(textos_.size()), static_cast<std::uint32_t>(texto.size())};
-    textos_.append(texto);
-    return t;
+std::string_view DocumentosDelLibro::guardar(std::string_view texto) {
+    return {textos_.guardar(texto), texto.size()};
 }
 
 void DocumentosDelLibro::agregar(std::string_view lineas, std::size_t cantidad) {
     const Posiciones& p = registro_ == RegistroConciliado::ventas ? kVentas : kCompras;
     std::array<std::string_view, 64> campos{};
-    leidos_.reserve(leidos_.size() + cantidad);
     for (std::size_t n = 0; n < cantidad; ++n) {
         const std::size_t fin = lineas.find("\r\n");
         const std::string_view linea = lineas.substr(0, fin);
@@ -98,7 +95,7 @@ void DocumentosDelLibro::agregar(std::string_view lineas, std::size_t cantidad) 
         const bool sin_tipo = campos[p.tipo].find_first_not_of('0') == std::string_view::npos;
         if (sin_tipo && campos[p.numero].empty()) continue;
 
-        Leido d;
+        Documento d;
         const std::string_view tipo = campos[p.tipo];
         const std::string_view emisor =
             p.proveedor == 0 ? std::string_view(ruc_) : emisor_de_compra(tipo, campos[p.proveedor], ruc_);
@@ -106,36 +103,19 @@ void DocumentosDelLibro::agregar(std::string_view lineas, std::size_t cantidad) 
         d.tipo_cp = guardar(tipo);
         d.serie = guardar(campos[p.serie]);
         d.numero = guardar(campos[p.numero]);
-        d.fecha = guardar(campos[p.fecha]);
+        d.fecha_emision = guardar(campos[p.fecha]);
         d.moneda = guardar(campos[p.moneda]);
         for (const std::size_t b : p.bases) {
-            if (b != 0) d.valores.base += centimos_de(campos[b]);
+            if (b != 0) d.base += centimos_de(campos[b]);
         }
         for (const std::size_t i : p.igvs) {
-            if (i != 0) d.valores.igv += centimos_de(campos[i]);
+            if (i != 0) d.igv += centimos_de(campos[i]);
         }
-        d.valores.total = centimos_de(campos[p.total]);
-        d.valores.tipo_cambio = milesimas_de(campos[p.tipo_cambio]);
-        d.valores.fila = fila + 2;  // the header is row 1
-        leidos_.push_back(d);
+        d.total = centimos_de(campos[p.total]);
+        d.tipo_cambio = milesimas_de(campos[p.tipo_cambio]);
+        d.fila = fila + 2;  // the header is row 1
+        documentos_.push_back(d);
     }
-}
-
-std::vector<Documento> DocumentosDelLibro::documentos() const {
-    const auto vista = [&](Texto t) { return std::string_view(textos_).substr(t.desde, t.largo); };
-    std::vector<Documento> documentos;
-    documentos.reserve(leidos_.size());
-    for (const Leido& l : leidos_) {
-        Documento d = l.valores;
-        d.car = vista(l.car);
-        d.tipo_cp = vista(l.tipo_cp);
-        d.serie = vista(l.serie);
-        d.numero = vista(l.numero);
-        d.fecha_emision = vista(l.fecha);
-        d.moneda = vista(l.moneda);
-        documentos.push_back(d);
-    }
-    return documentos;
 }
 
 }  // namespace kestravo

@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "conciliacion/conciliar.h"
 #include "conciliacion/documento.h"
+#include "conciliacion/propuesta.h"
 #include "registers/lineas_txt.h"
 
 namespace kestravo {
@@ -28,25 +30,22 @@ public:
     // adjustment: `anota_en_cero` of a data row's 0-based index.
     void marcar_en_cero(const std::function<bool(std::size_t)>& anota_en_cero);
 
+    // Room for the documents of `filas` data rows, taken at once.
+    void reservar(std::size_t filas) { documentos_.reserve(filas); }
+
     // The documents in sheet order. Their texts live in this object.
-    std::vector<Documento> documentos() const;
+    std::span<const Documento> documentos() const { return documentos_; }
 
 private:
-    struct Texto {
-        std::uint32_t desde = 0;
-        std::uint32_t largo = 0;
-    };
-    struct Leido {
-        Texto car, tipo_cp, serie, numero, fecha, moneda;
-        Documento valores;  // its texts set by `documentos`
-    };
-    Texto guardar(std::string_view texto);
+    std::string_view guardar(std::string_view texto);
 
     RegistroConciliado registro_;
     std::string ruc_;
     std::size_t filas_ = 0;  // lines seen so far
-    std::string textos_;
-    std::vector<Leido> leidos_;
+    // Blocks that never move: the documents' views stay valid as the list grows and when
+    // this is moved.
+    TextosDePropuesta textos_;
+    std::vector<Documento> documentos_;
 };
 
 // An amount as a register line writes it («-9985.36») in céntimos; a rate («3.745») in

@@ -26,23 +26,22 @@ std::string texto_de_dia(std::chrono::year_month_day dia) {
 // columns the way the workbook's are, their date as the register writes one.
 void documentos_de(ConciliacionDelLibro& c, const DatosProceso& datos) {
     const Propuesta& p = c.propuesta;
-    c.textos_de_la_propuesta.reserve(2 * p.documentos.size());
     c.documentos_de_la_propuesta.reserve(p.documentos.size());
     for (const DocumentoPropuesta& d : p.documentos) {
         const std::string_view tipo = d.tipo_cp_normalizado();
         const std::string_view emisor = p.registro == RegistroPropuesta::ventas
                                             ? std::string_view(datos.ruc)
                                             : emisor_de_compra(tipo, d.numero_doc_identidad(), datos.ruc);
-        c.textos_de_la_propuesta.push_back(codigo_car(emisor, tipo, d.serie(), d.numero()));
-        const std::string_view car = c.textos_de_la_propuesta.back();
-        c.textos_de_la_propuesta.push_back(texto_de_dia(d.fecha_emision));
+        const auto guardar = [&](const std::string& t) {
+            return std::string_view(c.textos_de_la_propuesta.guardar(t), t.size());
+        };
         Documento x;
-        x.car = car;
+        x.car = guardar(codigo_car(emisor, tipo, d.serie(), d.numero()));
         x.car_sunat = d.car_sunat();
         x.tipo_cp = tipo;
         x.serie = d.serie();
         x.numero = d.numero();
-        x.fecha_emision = c.textos_de_la_propuesta.back();
+        x.fecha_emision = guardar(texto_de_dia(d.fecha_emision));
         x.moneda = d.moneda();
         x.tipo_cambio = d.tipo_cambio.value_or(0);
         x.base = d.base;
@@ -83,9 +82,8 @@ std::unique_ptr<ConciliacionDelLibro> conciliar_libro(DatosProceso datos,
     try {
         auto c = std::make_unique<ConciliacionDelLibro>(std::move(*libro), leer_propuesta(propuesta));
         comprobar_propuesta(c->propuesta, datos);
-        c->documentos_del_libro = c->libro.documentos();
         documentos_de(*c, datos);
-        c->conciliacion = conciliar(c->documentos_del_libro, c->documentos_de_la_propuesta,
+        c->conciliacion = conciliar(c->libro.documentos(), c->documentos_de_la_propuesta,
                                     c->propuesta.registro == RegistroPropuesta::ventas
                                         ? RegistroConciliado::ventas
                                         : RegistroConciliado::compras);

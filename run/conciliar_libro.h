@@ -18,9 +18,8 @@ namespace kestravo {
 struct ConciliacionDelLibro {
     DocumentosDelLibro libro;
     Propuesta propuesta;
-    std::vector<Documento> documentos_del_libro;
     std::vector<Documento> documentos_de_la_propuesta;
-    std::vector<std::string> textos_de_la_propuesta;  // the CARs and dates as compared
+    TextosDePropuesta textos_de_la_propuesta;  // the CARs and dates as compared
     Conciliacion conciliacion;
 
     ConciliacionDelLibro(DocumentosDelLibro l, Propuesta p)

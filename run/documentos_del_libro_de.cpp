@@ -62,6 +62,7 @@ std::optional<DocumentosDelLibro> documentos_del_libro_de(DatosProceso datos, Av
         DocumentosDelLibro documentos(
             tipo->etiqueta == "Ventas RVIE" ? RegistroConciliado::ventas : RegistroConciliado::compras,
             datos.ruc);
+        documentos.reservar(hoja.num_filas());
         DiagnosticosRetenidos de_la_conversion(avisos);
         if (!tipo->conversion(hoja, de_la_conversion, documentos)) {
             de_la_conversion.soltar();
