@@ -1,4 +1,5 @@
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -81,6 +82,23 @@ int conciliar(const std::vector<std::string_view>& args, std::ostream& out, std:
     const std::string registro = *leidos->valor("--registro");
     const auto etiqueta = etiqueta_de(registro);
     if (!etiqueta) return uso_incorrecto(err, registro_desconocido(registro));
+    // The report replaces a file of its name: never one of the inputs. And a part given
+    // twice would be every one of its documents twice.
+    const auto mismo = [](const std::string& a, const std::string& b) {
+        std::error_code ec;
+        return a == b || std::filesystem::equivalent(a, b, ec);
+    };
+    for (std::size_t i = 0; i < archivos.size(); ++i) {
+        if (const auto informe = leidos->valor("--informe"); informe && mismo(*informe, archivos[i])) {
+            return uso_incorrecto(err, "el informe no puede escribirse sobre el libro ni sobre la "
+                                       "propuesta: elija otro nombre para --informe.");
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (mismo(archivos[i], archivos[j])) {
+                return uso_incorrecto(err, "el archivo '" + archivos[i] + "' se indicó dos veces.");
+            }
+        }
+    }
     const DatosProceso datos{archivos.front(), *etiqueta, *leidos->valor("--ruc"),
                              *leidos->valor("--periodo"), ""};
     const std::vector<std::string> propuesta(archivos.begin() + 1, archivos.end());

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kestravo {
 
@@ -150,9 +151,12 @@ private:
     void diferencia(const Documento& l, const Documento& p, std::string_view campo,
                     std::string_view nombre, std::string valor_libro, std::string valor_propuesta,
                     std::string_view por_ajuste) {
-        std::string mensaje = std::string(nombre) + " difiere: " + valor_libro + " en el libro" +
-                              std::string(por_ajuste) + " y " + valor_propuesta +
-                              " en la propuesta de SUNAT";
+        // A code is quoted: a blank around it is the difference more often than the code.
+        const std::string comillas_a = campo == "moneda" ? "«" : "";
+        const std::string comillas_b = campo == "moneda" ? "»" : "";
+        std::string mensaje = std::string(nombre) + " difiere: " + comillas_a + valor_libro +
+                              comillas_b + " en el libro" + std::string(por_ajuste) + " y " +
+                              comillas_a + valor_propuesta + comillas_b + " en la propuesta de SUNAT";
         agregar({.clase = Clase::diferencia, .libro = &l, .propuesta = &p, .campo = campo,
                  .valor_libro = std::move(valor_libro), .valor_propuesta = std::move(valor_propuesta),
                  .mensaje = std::move(mensaje)});
@@ -199,10 +203,16 @@ Conciliacion conciliar(std::span<const Documento> libro, std::span<const Documen
     std::unordered_map<std::string_view, std::size_t> en_libro;
     en_libro.reserve(libro.size());
     std::vector<bool> emparejada(propuesta.size(), false);
+    std::vector<bool> coincide(libro.size(), false);
+    std::unordered_set<std::string_view> repetida_en_libro, repetida_en_la_propuesta;
+    for (std::size_t i = 0; i < propuesta.size(); ++i) {
+        if (repetida_en_propuesta[i]) repetida_en_la_propuesta.insert(propuesta[i].car);
+    }
     for (std::size_t i = 0; i < libro.size(); ++i) {
         const Documento& d = libro[i];
         const auto [primera, nueva] = en_libro.emplace(d.car, i);
         if (!nueva) {
+            repetida_en_libro.insert(d.car);
             comparador.duplicado(d, libro[primera->second], true);
             continue;
         }
@@ -212,7 +222,14 @@ Conciliacion conciliar(std::span<const Documento> libro, std::span<const Documen
             continue;
         }
         emparejada[par->second] = true;
-        if (comparador.comparar(d, propuesta[par->second])) ++c.coinciden;
+        if (comparador.comparar(d, propuesta[par->second])) coincide[i] = true;
+    }
+    // A document repeated on either side has a finding: it does not coincide.
+    for (std::size_t i = 0; i < libro.size(); ++i) {
+        if (coincide[i] && !repetida_en_libro.contains(libro[i].car) &&
+            !repetida_en_la_propuesta.contains(libro[i].car)) {
+            ++c.coinciden;
+        }
     }
     for (std::size_t i = 0; i < propuesta.size(); ++i) {
         if (repetida_en_propuesta[i]) {

@@ -4,7 +4,9 @@
 #include "run/comprobar_datos.h"
 #include "run/documentos_del_libro_de.h"
 #include "sheet/fallo.h"
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace kestravo {
 
@@ -26,6 +28,16 @@ std::string texto_de_dia(std::chrono::year_month_day dia) {
 // columns the way the workbook's are, their date as the register writes one.
 void documentos_de(ConciliacionDelLibro& c, const DatosProceso& datos) {
     const Propuesta& p = c.propuesta;
+    // A part is named by its own name; by its ZIP's too where two parts share one.
+    for (const ParteDePropuesta& parte : p.partes) {
+        const bool repetido = std::count_if(p.partes.begin(), p.partes.end(), [&](const ParteDePropuesta& otra) {
+                                  return otra.nombre == parte.nombre;
+                              }) > 1;
+        const std::string contenedor = std::filesystem::path(parte.archivo).filename().string();
+        c.nombres_de_partes.push_back(repetido && contenedor != parte.nombre
+                                          ? contenedor + "/" + parte.nombre
+                                          : parte.nombre);
+    }
     c.documentos_de_la_propuesta.reserve(p.documentos.size());
     for (const DocumentoPropuesta& d : p.documentos) {
         const std::string_view tipo = d.tipo_cp_normalizado();
@@ -48,7 +60,7 @@ void documentos_de(ConciliacionDelLibro& c, const DatosProceso& datos) {
         x.igv = d.igv;
         x.total = d.total;
         x.anulado = d.anulado;
-        x.archivo = p.partes[d.parte].nombre;
+        x.archivo = c.nombres_de_partes[d.parte];
         x.linea = d.linea;
         c.documentos_de_la_propuesta.push_back(x);
     }

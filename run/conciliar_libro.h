@@ -20,6 +20,7 @@ struct ConciliacionDelLibro {
     Propuesta propuesta;
     std::vector<Documento> documentos_de_la_propuesta;
     TextosDePropuesta textos_de_la_propuesta;  // the CARs and dates as compared
+    std::vector<std::string> nombres_de_partes;  // as the findings name them
     Conciliacion conciliacion;
 
     ConciliacionDelLibro(DocumentosDelLibro l, Propuesta p)

@@ -131,6 +131,15 @@ TEST_F(ConciliarCli, RechazosYEstados) {
     EXPECT_NE(s.out.find(R"("clase":"solo-en-libro")"), std::string::npos) << s.out;
     EXPECT_NE(s.err.find("No se pudo escribir el informe: "), std::string::npos) << s.err;
 
+    // The report never replaces an input, and a part given twice is a slip.
+    s = correr({"--informe", archivo.string(), archivo.string(), propuesta(cabecera).string()});
+    EXPECT_EQ(s.estado, 2);
+    EXPECT_NE(s.err.find("el informe no puede escribirse sobre el libro ni sobre la propuesta"),
+              std::string::npos) << s.err;
+    s = correr({archivo.string(), propuesta(cabecera).string(), propuesta(cabecera).string()});
+    EXPECT_EQ(s.estado, 2);
+    EXPECT_NE(s.err.find("se indicó dos veces."), std::string::npos) << s.err;
+
     s = correr({"--informe", dir_.file("informe.xlsx").string(), archivo.string(), propuesta(cabecera).string()});
     EXPECT_EQ(s.estado, 0) << s.err;
     EXPECT_TRUE(fs::exists(dir_.file("informe.xlsx")));

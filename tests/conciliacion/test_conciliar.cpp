@@ -92,7 +92,8 @@ TEST(Conciliar, CadaClaseEnSuOrden) {
                              {"solo-en-propuesta", "A0009", "", "", ""},
                              {"duplicado", "A0009", "", "", ""},
                          }));
-    EXPECT_EQ(c.coinciden, 3u);  // A0002, A0004 (1.00 off is within), A0005
+    // A0002, A0004 (1.00 off is within), A0005; not A0001, twice in the workbook, nor A0009.
+    EXPECT_EQ(c.coinciden, 3u);
     EXPECT_EQ(c.hallazgos[2].mensaje,
               "El comprobante aparece dos veces en el libro, en las filas 2 y 5: quite la "
               "repetida o corrija su número");
@@ -146,6 +147,14 @@ TEST(Conciliar, ToleranciasYCampos) {
     p.anulado = true;
     p.total = 0;
     EXPECT_EQ(una(base, p), Campos{"anulado"});
+}
+
+// A document repeated on either side has a finding even where its first place matches.
+TEST(Conciliar, UnRepetidoNoCoincide) {
+    const std::vector<Documento> una{documento("D")}, dos{documento("D"), documento("D")};
+    EXPECT_EQ(conciliar(dos, una, RegistroConciliado::ventas).coinciden, 0u);
+    EXPECT_EQ(conciliar(una, dos, RegistroConciliado::ventas).coinciden, 0u);
+    EXPECT_EQ(conciliar(una, una, RegistroConciliado::ventas).coinciden, 1u);
 }
 
 TEST(Conciliar, NotaEnCeroPorElAjusteLoDice) {
