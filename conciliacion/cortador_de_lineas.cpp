@@ -56,6 +56,14 @@ void CortadorDeLineas::entregar(std::string_view linea) {
     if (linea.ends_with('\r')) linea.remove_suffix(1);
     if (numero_ == 1 && linea.starts_with(kMarcaUtf8)) linea.remove_prefix(kMarcaUtf8.size());
     if (linea.size() > maximo_) rechazar();
+    // Lines that end in CR alone would all be read as the first: its header, and not one
+    // document after it.
+    if (linea.find('\r') != std::string_view::npos) {
+        throw FalloPropuesta(TipoFalloPropuesta::linea_desalineada,
+                             "La línea " + std::to_string(numero_) + " de " + donde_ +
+                                 " tiene un retorno de carro (CR) dentro: las líneas de una "
+                                 "propuesta de SUNAT terminan en LF o en CR LF.");
+    }
     receptor_(linea, numero_);
     ++numero_;
 }

@@ -226,6 +226,31 @@ bool LectorDeLineas::concuerda_con_car() const {
            es_pieza_de_car(car.substr(17, 10), documento_.numero());
 }
 
+// A piece a separator cut off a name reads as words: an empty or a bare number is far more
+// likely the next column, and taking it into the name would read the line shifted.
+bool parece_parte_de_nombre(std::string_view pieza) {
+    const std::string_view t = sin_blancos(pieza);
+    return !t.empty() && t.find_first_not_of("0123456789.,+-") != std::string_view::npos;
+}
+
+bool LectorDeLineas::nombres_plausibles(const Alineacion& a) const {
+    const auto contribuyente = indice(Dato::nombre_contribuyente);
+    const auto razon_social = indice(Dato::razon_social);
+    const auto piezas = [&](std::uint32_t campo, std::uint32_t extra) {
+        for (std::uint32_t k = 1; k <= extra; ++k) {
+            const Campo& c = campos_[campo + k];
+            if (!parece_parte_de_nombre(linea_.substr(c.inicio, c.fin - c.inicio))) return false;
+        }
+        return true;
+    };
+    if (contribuyente && !piezas(*contribuyente, a.en_contribuyente)) return false;
+    if (razon_social) {
+        const std::uint32_t antes = contribuyente && *contribuyente < *razon_social ? a.en_contribuyente : 0;
+        if (!piezas(*razon_social + antes, a.en_razon_social)) return false;
+    }
+    return true;
+}
+
 std::optional<std::uint32_t> LectorDeLineas::realinear(std::uint32_t campos) {
     const auto contribuyente = indice(Dato::nombre_contribuyente);
     const auto razon_social = indice(Dato::razon_social);
@@ -243,7 +268,7 @@ std::optional<std::uint32_t> LectorDeLineas::realinear(std::uint32_t campos) {
         if (!en_periodo || !es_periodo(sin_blancos(*en_periodo))) continue;
         const auto en_car = valor(*car, a);
         if (!en_car || sin_blancos(*en_car).size() != 27) continue;
-        if (leer_documento(a) || !concuerda_con_car()) continue;
+        if (!nombres_plausibles(a) || leer_documento(a) || !concuerda_con_car()) continue;
         if (hallada) return std::nullopt;  // two ways to read it: neither is sure
         hallada = j;
     }

@@ -48,6 +48,8 @@ private:
     };
 
     void partir(std::string_view linea);
+    // Whether every piece the alignment takes into a name could be part of one.
+    bool nombres_plausibles(const Alineacion& a) const;
     std::optional<Falla> leer_documento(const Alineacion& a);
     bool concuerda_con_car() const;
     std::optional<std::uint32_t> realinear(std::uint32_t campos);

@@ -482,6 +482,24 @@ std::vector<CasoRechazo> rechazos() {
                     "y su Periodo, y leída así sus columnas quedarían corridas. Quite el '|' de más, que suele "
                     "estar dentro de un nombre.";
          }},
+        // The extra separator inside an amount, after a name: taking the number that
+        // follows into the name would read every amount one column off.
+        {"UnSeparadorDeMasEnUnImporte", {{"p.txt", compras_con("|1416.59|", "|1|416.59|")}},
+         linea_desalineada,
+         [](const auto& r) {
+             return "La línea 3 de '" + r[0] +
+                    "' tiene 42 campos y el encabezado 41: un '|' de más que no se deja ubicar por su CAR SUNAT "
+                    "y su Periodo, y leída así sus columnas quedarían corridas. Quite el '|' de más, que suele "
+                    "estar dentro de un nombre.";
+         }},
+        {"LineasQueTerminanEnCrSolo",
+         {{"p.txt", kEncabezadoCompras + "\r" + kFacturaCompra + "\r"}},
+         linea_desalineada,
+         [](const auto& r) {
+             return "La línea 1 de '" + r[0] +
+                    "' tiene un retorno de carro (CR) dentro: las líneas de una propuesta de SUNAT "
+                    "terminan en LF o en CR LF.";
+         }},
         {"UnNombreEnUnImporte",
          {{"p.txt", kEncabezadoCompras + "|\n" + reemplazar(kFacturaCompra, "|F001||4521|", "|F0|01||4521|") + "\n"}},
          valor_ilegible,
