@@ -24,20 +24,25 @@ build-san: setup
 	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAVO_SANITIZE=ON -DKESTRAVO_APP=OFF
 	cmake --build $(SAN_DIR) -j $(JOBS) --target kestravo_tests kestravo-convert
 
-# Fuzzes the workbook loader for FUZZ_SECONDS in all: half on whole workbooks, half on
-# the worksheet XML inside a fixed workbook. Findings land in $(FUZZ_DIR)/.
+# Fuzzes for FUZZ_SECONDS in all, a third on each: the workbook loader on whole workbooks,
+# on the worksheet XML inside a fixed workbook, and SUNAT's proposal reader on its files.
+# Findings land in $(FUZZ_DIR)/.
 fuzz:
 	@scripts/setup.sh fuzz
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAVO_FUZZ=ON -DKESTRAVO_SANITIZE=ON -DKESTRAVO_APP=OFF
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kestravo_fuzz_leer_hoja kestravo_fuzz_hoja_xml
-	mkdir -p $(FUZZ_DIR)/corpus_libro $(FUZZ_DIR)/corpus_hoja
-	$(FUZZ_DIR)/bin/kestravo_fuzz_leer_hoja -max_total_time=$$(( $(FUZZ_SECONDS) / 2 )) \
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kestravo_fuzz_leer_hoja kestravo_fuzz_hoja_xml \
+	  kestravo_fuzz_leer_propuesta
+	mkdir -p $(FUZZ_DIR)/corpus_libro $(FUZZ_DIR)/corpus_hoja $(FUZZ_DIR)/corpus_propuesta
+	$(FUZZ_DIR)/bin/kestravo_fuzz_leer_hoja -max_total_time=$$(( $(FUZZ_SECONDS) / 3 )) \
 	  -rss_limit_mb=2048 -timeout=10 -dict=fuzz/xml.dict -artifact_prefix=$(FUZZ_DIR)/ \
 	  $(FUZZ_DIR)/corpus_libro fuzz/semillas_libro
-	$(FUZZ_DIR)/bin/kestravo_fuzz_hoja_xml -max_total_time=$$(( $(FUZZ_SECONDS) / 2 )) \
+	$(FUZZ_DIR)/bin/kestravo_fuzz_hoja_xml -max_total_time=$$(( $(FUZZ_SECONDS) / 3 )) \
 	  -rss_limit_mb=2048 -timeout=10 -dict=fuzz/xml.dict -artifact_prefix=$(FUZZ_DIR)/ \
 	  $(FUZZ_DIR)/corpus_hoja fuzz/semillas_hoja
+	$(FUZZ_DIR)/bin/kestravo_fuzz_leer_propuesta -max_total_time=$$(( $(FUZZ_SECONDS) / 3 )) \
+	  -rss_limit_mb=2048 -timeout=10 -artifact_prefix=$(FUZZ_DIR)/ \
+	  $(FUZZ_DIR)/corpus_propuesta fuzz/semillas_propuesta
 
 setup:
 	@scripts/setup.sh

@@ -65,6 +65,16 @@ TEST(PropuestaHostil, UnaParteQueDeclaraMasDeDosGiBNoSeInfla) {
                       "' pasaría de 2 GiB descomprimido: se rechaza, para no agotar la memoria.");
 }
 
+// A text file is refused by its size before a byte of it is read as lines.
+TEST(PropuestaHostil, UnTextoDeMasDeDosGiB) {
+    const TempDir dir;
+    const fs::path ruta = dir.file("grande.txt");
+    escribir_bytes(ruta, test::propuesta_de_ventas());
+    fs::resize_file(ruta, (std::uintmax_t{1} << 31) + 1);  // sparse: no disk is taken
+    esperar_fallo(ruta, TipoFalloPropuesta::demasiado_grande,
+                  std::string("'") + ruta.string() + "' pasa de 2 GiB: se rechaza, para no agotar la memoria.");
+}
+
 // Exactly 2 GiB is allowed; the archive then lies about the size, and that is what is said.
 TEST(PropuestaHostil, UnaParteQueNoOcupaLoQueDeclara) {
     const TempDir dir;
