@@ -43,7 +43,7 @@ private:
     // Why a line does not read under one alignment.
     struct Falla {
         std::string_view columna;
-        std::string valor;          // empty when the line lacks the column
+        std::string valor;          // as a message shows it
         std::string_view esperado;  // "un importe", ...
     };
 
@@ -72,7 +72,10 @@ private:
     Propuesta& destino_;
 
     std::vector<std::pair<std::uint32_t, std::string_view>> leidas_;  // every column read, by index
-    bool lineas_con_separador_final_;    std::string_view linea_;
+    // Whether this part's lines have shown a separator at their end, which is how an empty
+    // field past the header's is read first.
+    bool lineas_con_separador_final_;
+    std::string_view linea_;
     std::vector<Campo> campos_;
     DocumentoPropuesta documento_;
     std::string textos_;  // the document's texts, in DocumentoPropuesta::Texto order

@@ -81,8 +81,8 @@ public:
     }
 
 private:
-    // A million documents are read at once: 16-bit bounds of one shared block of text
-    // instead of a view per text keep one under a hundred bytes.
+    // A million documents are held at once: 16-bit bounds into one block of text instead of
+    // a view per text keep the document itself at 80 bytes, beside its texts.
     const char* textos_ = "";
     std::array<std::uint16_t, kTextos + 1> limites_{};
 };

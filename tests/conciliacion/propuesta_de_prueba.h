@@ -90,7 +90,7 @@ inline std::string propuesta_de_compras() {
 // A document on one line: part and line, then every value the matching reads.
 inline std::string describir(const DocumentoPropuesta& d) {
     std::ostringstream s;
-    const auto dos = [](unsigned n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    const auto dos = [](unsigned n) { return std::string(n < 10 ? "0" : "").append(std::to_string(n)); };
     s << d.parte << ':' << d.linea << " car=" << d.car_sunat() << " ruc=" << d.ruc()
       << " periodo=" << d.periodo() << " fecha=" << static_cast<int>(d.fecha_emision.year()) << '-'
       << dos(static_cast<unsigned>(d.fecha_emision.month())) << '-'

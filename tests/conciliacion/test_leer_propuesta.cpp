@@ -269,7 +269,7 @@ TEST(LeerPropuesta, UnZipQueEmpiezaConLaMarcaDeArchivoDividido) {
     const TempDir dir;
     for (const bool cuentan : {false, true}) {
         SCOPED_TRACE(cuentan ? "los desplazamientos cuentan la marca" : "no la cuentan");
-        const fs::path zip = dir.file(cuentan ? "con.zip" : "sin.zip");
+        const fs::path zip = dir.file(cuentan ? "la_cuentan.zip" : "no_la_cuentan.zip");
         escribir_bytes(zip, con_marca_de_division(
                                 zip_de(dir.path(), {{"parte1.txt", kEncabezadoCompras + "\n" + kFacturaCompra + "\n"},
                                                     {"parte2.txt", kEncabezadoCompras + "\n" + kBoletaCompra + "\n"}}),
