@@ -47,8 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         for (const auto* perfil : {&kestravo::revision_compras(), &kestravo::revision_ventas(),
                                    &kestravo::revision_no_domiciliado()}) {
             const kestravo::Revision r = kestravo::revisar(hoja, *perfil, "20123456786", "202603");
-            if (r.resumen.empty() || r.resumen.back().documentos != hoja.num_filas()) {
-                __builtin_trap();  // every row is counted once in the grand total
+            // Every row is counted once in the grand total, but the rows without a document,
+            // each observed once instead.
+            std::size_t vacias = 0;
+            for (const kestravo::Observacion& o : r.observaciones) vacias += o.regla == "fila-vacia";
+            if (r.resumen.empty() || r.resumen.back().documentos + vacias != hoja.num_filas()) {
+                __builtin_trap();
             }
         }
     } catch (const kestravo::Fallo&) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "run/comprobar_datos.h"
+#include "run/sellar_hoja.h"
 #include "run/tipos_registro.h"
 #include "sheet/fallo.h"
 #include "sheet/leer_hoja.h"
@@ -41,24 +42,15 @@ private:
 
 std::optional<DocumentosDelLibro> documentos_del_libro_de(DatosProceso datos, Avisos& avisos) {
     comprobar_datos(datos, false);
-    const TipoRegistro* tipo = buscar_tipo_registro(datos.opcion);
     try {
-        if (tipo == nullptr || tipo->conversion == nullptr) {
-            throw Fallo(TipoFallo::valor_invalido,
-                        "El tipo de registro '" + datos.opcion + "' no está disponible.");
-        }
+        const TipoRegistro* tipo = &tipo_disponible(datos.opcion);
         if (tipo->etiqueta != "Compras RCE" && tipo->etiqueta != "Ventas RVIE") {
             throw Fallo(TipoFallo::valor_invalido,
                         "SUNAT no hace propuesta del registro '" + datos.opcion +
                             "': solo se concilian Compras RCE y Ventas RVIE.");
         }
-        const std::vector<std::string> columnas_texto(tipo->columnas_texto.begin(),
-                                                      tipo->columnas_texto.end());
-        Hoja hoja = leer_hoja(datos.archivo_excel, columnas_texto);
-        hoja.fijar_columna("PERIODO", ValorCelda::texto(datos.periodo));
-        hoja.fijar_columna("RUC", ValorCelda::texto(datos.ruc));
-        hoja.fijar_columna("RAZON SOCIAL EMISOR", ValorCelda::texto(datos.razon_social));
-        rellenar_vacios(hoja, ValorCelda::texto(""));
+        Hoja hoja = leer_hoja_del_registro(*tipo, datos.archivo_excel);
+        sellar_hoja(hoja, datos);
         DocumentosDelLibro documentos(
             tipo->etiqueta == "Ventas RVIE" ? RegistroConciliado::ventas : RegistroConciliado::compras,
             datos.ruc);

@@ -17,6 +17,7 @@
 #include "run/escritura.h"
 #include "run/registro_en_disco.h"
 #include "run/rutas_salida.h"
+#include "run/sellar_hoja.h"
 #include "run/tipos_registro.h"
 #include "sheet/fallo.h"
 #include "sheet/leer_hoja.h"
@@ -82,12 +83,8 @@ private:
 ResultadoProceso procesar(DatosProceso datos, Avisos& avisos) {
     comprobar_datos(datos, true);
 
-    const TipoRegistro* tipo = buscar_tipo_registro(datos.opcion);
     try {
-        if (tipo == nullptr || tipo->conversion == nullptr) {
-            throw Fallo(TipoFallo::valor_invalido,
-                        "El tipo de registro '" + datos.opcion + "' no está disponible.");
-        }
+        const TipoRegistro* tipo = &tipo_disponible(datos.opcion);
         const std::string base =
             "LE" + datos.ruc + datos.periodo + std::string(tipo->codigo_archivo);
         const std::string carpeta = ruta_salida(datos.archivo_excel);
@@ -100,16 +97,11 @@ ResultadoProceso procesar(DatosProceso datos, Avisos& avisos) {
                                    .ruta_revision = {}};
         std::optional<RegistroEnDisco> registro;
         {
-            const std::vector<std::string> columnas_texto(tipo->columnas_texto.begin(),
-                                                          tipo->columnas_texto.end());
-            Hoja hoja = leer_hoja(datos.archivo_excel, columnas_texto);
+            Hoja hoja = leer_hoja_del_registro(*tipo, datos.archivo_excel);
             // Before stamping and filling: the review tells an empty cell from a zero.
             informe.emplace(revisar(hoja, tipo->revision(), datos.ruc, datos.periodo),
                             unir_ruta(carpeta, base + "_revision.xlsx"));
-            hoja.fijar_columna("PERIODO", ValorCelda::texto(datos.periodo));
-            hoja.fijar_columna("RUC", ValorCelda::texto(datos.ruc));
-            hoja.fijar_columna("RAZON SOCIAL EMISOR", ValorCelda::texto(datos.razon_social));
-            rellenar_vacios(hoja, ValorCelda::texto(""));
+            sellar_hoja(hoja, datos);
             // Deflating costs as much as reading the workbook: it runs beside the lines on
             // every core. A large report is written meanwhile, but at about a second of one
             // core for a million observations it is not worth a core of its own.

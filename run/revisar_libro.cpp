@@ -12,15 +12,9 @@ namespace kestravo {
 
 std::optional<Revision> revisar_libro(DatosProceso datos, Avisos& avisos) {
     comprobar_datos(datos, false);
-    const TipoRegistro* tipo = buscar_tipo_registro(datos.opcion);
     try {
-        if (tipo == nullptr) {
-            throw Fallo(TipoFallo::valor_invalido,
-                        "El tipo de registro '" + datos.opcion + "' no está disponible.");
-        }
-        const std::vector<std::string> columnas_texto(tipo->columnas_texto.begin(),
-                                                      tipo->columnas_texto.end());
-        const Hoja hoja = leer_hoja(datos.archivo_excel, columnas_texto);
+        const TipoRegistro* tipo = &tipo_disponible(datos.opcion);
+        const Hoja hoja = leer_hoja_del_registro(*tipo, datos.archivo_excel);
         // What the conversion would stop at, so that a clean review means a conversion
         // that goes through.
         for (const std::string_view columna : tipo->columnas_necesarias()) {

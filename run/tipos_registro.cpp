@@ -1,11 +1,15 @@
 #include "run/tipos_registro.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "registers/compras.h"
 #include "registers/no_domiciliado.h"
 #include "registers/ventas.h"
 #include "revision/perfiles.h"
+#include "sheet/fallo.h"
+#include "sheet/leer_hoja.h"
 
 namespace kestravo {
 
@@ -31,6 +35,20 @@ const TipoRegistro* buscar_tipo_registro(std::string_view etiqueta) {
         if (t.etiqueta == etiqueta) return &t;
     }
     return nullptr;
+}
+
+const TipoRegistro& tipo_disponible(std::string_view etiqueta) {
+    const TipoRegistro* tipo = buscar_tipo_registro(etiqueta);
+    if (tipo == nullptr || tipo->conversion == nullptr) {
+        throw Fallo(TipoFallo::valor_invalido,
+                    "El tipo de registro '" + std::string(etiqueta) + "' no está disponible.");
+    }
+    return *tipo;
+}
+
+Hoja leer_hoja_del_registro(const TipoRegistro& tipo, const std::string& archivo_excel) {
+    const std::vector<std::string> columnas_texto(tipo.columnas_texto.begin(), tipo.columnas_texto.end());
+    return leer_hoja(archivo_excel, columnas_texto);
 }
 
 }  // namespace kestravo

@@ -33,4 +33,10 @@ std::span<const TipoRegistro> tipos_registro();
 // The kind of `etiqueta`, compared exactly; nullptr for an unknown label.
 const TipoRegistro* buscar_tipo_registro(std::string_view etiqueta);
 
+// The kind of `etiqueta` a job can convert; an invalid-value Fallo for another label.
+const TipoRegistro& tipo_disponible(std::string_view etiqueta);
+
+// The first worksheet of `archivo_excel`, loaded as the kind's conversion reads it.
+Hoja leer_hoja_del_registro(const TipoRegistro& tipo, const std::string& archivo_excel);
+
 }  // namespace kestravo
