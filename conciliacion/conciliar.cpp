@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace kestravo {
 
@@ -64,6 +66,60 @@ std::vector<TotalDeTipo> totales(std::span<const Documento> documentos) {
     lista.push_back(std::move(general));
     return lista;
 }
+
+// Where each CAR of one side stands first. Hashes sorted with their places, rather than a
+// table of whole keys: a million documents take 16 bytes each, and the rare equal hashes
+// are told apart by their CARs.
+class IndiceDeCar {
+public:
+    explicit IndiceDeCar(std::span<const Documento> documentos)
+        : documentos_(documentos), primera_(documentos.size()), repetida_(documentos.size(), false) {
+        const std::hash<std::string_view> hash;
+        orden_.reserve(documentos.size());
+        for (std::size_t i = 0; i < documentos.size(); ++i) {
+            orden_.emplace_back(hash(documentos[i].car), static_cast<std::uint32_t>(i));
+        }
+        std::sort(orden_.begin(), orden_.end());
+        // Within one hash, places come in order: each takes the first earlier one of its CAR.
+        for (std::size_t desde = 0; desde < orden_.size();) {
+            std::size_t hasta = desde + 1;
+            while (hasta < orden_.size() && orden_[hasta].first == orden_[desde].first) ++hasta;
+            for (std::size_t j = desde; j < hasta; ++j) {
+                const std::uint32_t i = orden_[j].second;
+                primera_[i] = i;
+                for (std::size_t k = desde; k < j; ++k) {
+                    const std::uint32_t antes = orden_[k].second;
+                    if (documentos_[antes].car == documentos_[i].car) {
+                        primera_[i] = primera_[antes];
+                        repetida_[primera_[i]] = true;
+                        break;
+                    }
+                }
+            }
+            desde = hasta;
+        }
+    }
+
+    std::size_t primera(std::size_t i) const { return primera_[i]; }
+    // Whether the CAR first at `i` stands again later.
+    bool repetida(std::size_t i) const { return repetida_[i]; }
+
+    // The first place of `car`, if the side has it.
+    std::optional<std::size_t> buscar(std::string_view car) const {
+        const std::uint64_t h = std::hash<std::string_view>{}(car);
+        auto en = std::lower_bound(orden_.begin(), orden_.end(), std::make_pair(h, std::uint32_t{0}));
+        for (; en != orden_.end() && en->first == h; ++en) {
+            if (documentos_[en->second].car == car) return primera_[en->second];
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::span<const Documento> documentos_;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> orden_;
+    std::vector<std::uint32_t> primera_;
+    std::vector<bool> repetida_;
+};
 
 class Comparador {
 public:
@@ -193,47 +249,31 @@ Conciliacion conciliar(std::span<const Documento> libro, std::span<const Documen
     Conciliacion c;
     Comparador comparador(registro, c);
 
-    // Each CAR's first place on each side; a later one is a duplicate and is matched no further.
-    std::unordered_map<std::string_view, std::size_t> en_propuesta;
-    en_propuesta.reserve(propuesta.size());
-    std::vector<bool> repetida_en_propuesta(propuesta.size(), false);
-    for (std::size_t i = 0; i < propuesta.size(); ++i) {
-        if (!en_propuesta.emplace(propuesta[i].car, i).second) repetida_en_propuesta[i] = true;
-    }
-    std::unordered_map<std::string_view, std::size_t> en_libro;
-    en_libro.reserve(libro.size());
+    const IndiceDeCar en_libro(libro);
+    const IndiceDeCar en_propuesta(propuesta);
     std::vector<bool> emparejada(propuesta.size(), false);
-    std::vector<bool> coincide(libro.size(), false);
-    std::unordered_set<std::string_view> repetida_en_libro, repetida_en_la_propuesta;
-    for (std::size_t i = 0; i < propuesta.size(); ++i) {
-        if (repetida_en_propuesta[i]) repetida_en_la_propuesta.insert(propuesta[i].car);
-    }
     for (std::size_t i = 0; i < libro.size(); ++i) {
         const Documento& d = libro[i];
-        const auto [primera, nueva] = en_libro.emplace(d.car, i);
-        if (!nueva) {
-            repetida_en_libro.insert(d.car);
-            comparador.duplicado(d, libro[primera->second], true);
+        // A later place of a CAR is a duplicate and is matched no further.
+        if (const std::size_t primera = en_libro.primera(i); primera != i) {
+            comparador.duplicado(d, libro[primera], true);
             continue;
         }
-        const auto par = en_propuesta.find(d.car);
-        if (par == en_propuesta.end()) {
+        const auto par = en_propuesta.buscar(d.car);
+        if (!par) {
             comparador.solo_en_libro(d);
             continue;
         }
-        emparejada[par->second] = true;
-        if (comparador.comparar(d, propuesta[par->second])) coincide[i] = true;
-    }
-    // A document repeated on either side has a finding: it does not coincide.
-    for (std::size_t i = 0; i < libro.size(); ++i) {
-        if (coincide[i] && !repetida_en_libro.contains(libro[i].car) &&
-            !repetida_en_la_propuesta.contains(libro[i].car)) {
+        emparejada[*par] = true;
+        // A document repeated on either side has a finding: it does not coincide.
+        if (comparador.comparar(d, propuesta[*par]) && !en_libro.repetida(i) &&
+            !en_propuesta.repetida(*par)) {
             ++c.coinciden;
         }
     }
     for (std::size_t i = 0; i < propuesta.size(); ++i) {
-        if (repetida_en_propuesta[i]) {
-            comparador.duplicado(propuesta[i], propuesta[en_propuesta.at(propuesta[i].car)], false);
+        if (const std::size_t primera = en_propuesta.primera(i); primera != i) {
+            comparador.duplicado(propuesta[i], propuesta[primera], false);
         } else if (!emparejada[i]) {
             comparador.solo_en_propuesta(propuesta[i]);
         }
