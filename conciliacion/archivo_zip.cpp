@@ -11,8 +11,8 @@
 #include "conciliacion/fallo_propuesta.h"
 #include "conciliacion/limites.h"
 #include "platform/archivos.h"
-#include "platform/mensajes_sistema.h"
 #include "sheet/inflater.h"
+#include "sheet/libzip_helpers.h"
 #include "sheet/read_ahead.h"
 
 namespace kestravo {
@@ -20,10 +20,6 @@ namespace kestravo {
 namespace {
 
 constexpr char kMarcaDeDivision[] = {'P', 'K', 0x07, 0x08};
-
-struct ZipFileCloser {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
-};
 
 struct ErrorZip {
     zip_error_t error;
@@ -34,29 +30,8 @@ struct ErrorZip {
     ErrorZip& operator=(const ErrorZip&) = delete;
 };
 
-std::string motivo_zip(zip_error_t* error) {
-    switch (zip_error_code_zip(error)) {
-        case ZIP_ER_NOZIP: return "no es un archivo ZIP válido";
-        case ZIP_ER_INCONS: return "el archivo ZIP es inconsistente o está dañado";
-        case ZIP_ER_CRC: return "los datos comprimidos no superan la comprobación CRC";
-        case ZIP_ER_NOPASSWD:
-        case ZIP_ER_WRONGPASSWD: return "el contenido está cifrado con contraseña";
-        case ZIP_ER_ENCRNOTSUPP: return "el contenido está cifrado";
-        case ZIP_ER_COMPNOTSUPP: return "usa un método de compresión no admitido";
-        case ZIP_ER_MEMORY: return "no hay memoria suficiente";
-        case ZIP_ER_EOF: return "el archivo está truncado";
-        case ZIP_ER_ZLIB:
-        case ZIP_ER_COMPRESSED_DATA: return "los datos comprimidos están dañados";
-        default: break;
-    }
-    if (zip_error_code_system(error) != 0 && zip_error_system_type(error) == ZIP_ET_SYS) {
-        return describir_errno(zip_error_code_system(error));
-    }
-    return zip_error_strerror(error);
-}
-
 [[noreturn]] void rechazar(const std::string& que, zip_error_t* error) {
-    throw FalloPropuesta(TipoFalloPropuesta::ilegible, que + ": " + motivo_zip(error) + ".");
+    throw FalloPropuesta(TipoFalloPropuesta::ilegible, que + ": " + zip_reason(error) + ".");
 }
 
 // The archive in the file from byte `desde` on, or its library's refusal in `error`.
