@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "revision/revision.h"
+
 namespace kestravo {
 
 namespace {
@@ -17,15 +19,6 @@ namespace {
 // SUNAT's tolerance on an amount, in céntimos, and on a rate, in thousandths: more than
 // 1.00 and more than 0.0005 apart.
 constexpr std::int64_t kToleranciaMonto = 100;
-
-std::string centimos_a_texto(std::int64_t c) {
-    const bool negativo = c < 0;
-    const std::uint64_t n = negativo ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%llu.%02llu", negativo ? "-" : "",
-                  static_cast<unsigned long long>(n / 100), static_cast<unsigned long long>(n % 100));
-    return buf;
-}
 
 std::string milesimas_a_texto(std::int64_t m) {
     char buf[32];
@@ -179,10 +172,10 @@ public:
         if (p.anulado) {
             if (l.total == 0) return c_.hallazgos.size() == antes;
             agregar({.clase = Clase::anulado, .libro = &l, .propuesta = &p,
-                     .valor_libro = centimos_a_texto(l.total),
-                     .valor_propuesta = centimos_a_texto(p.total),
+                     .valor_libro = texto_de_centimos(l.total),
+                     .valor_propuesta = texto_de_centimos(p.total),
                      .mensaje = "SUNAT tiene el comprobante como anulado, pero el libro lo anota "
-                                "con un importe total de " + centimos_a_texto(l.total) +
+                                "con un importe total de " + texto_de_centimos(l.total) +
                                 ": si está anulado, anótelo con sus importes en 0.00"});
             return false;
         }
@@ -195,7 +188,7 @@ public:
         const auto monto = [&](std::string_view campo, std::string_view nombre, std::int64_t a,
                                std::int64_t b, std::string_view por_ajuste) {
             if (std::llabs(a - b) <= kToleranciaMonto) return;
-            diferencia(l, p, campo, nombre, centimos_a_texto(a), centimos_a_texto(b), por_ajuste);
+            diferencia(l, p, campo, nombre, texto_de_centimos(a), texto_de_centimos(b), por_ajuste);
         };
         monto("base", "La base imponible", l.base, p.base, ajuste);
         monto("igv", "El IGV", l.igv, p.igv, ajuste);

@@ -1,9 +1,9 @@
 #include "conciliacion/documentos_del_libro.h"
 
 #include <array>
-#include <charconv>
 
 #include "conciliacion/car.h"
+#include "conciliacion/valores.h"
 
 namespace kestravo {
 
@@ -26,42 +26,14 @@ constexpr Posiciones kCompras{.fecha = 5, .tipo = 7, .serie = 8, .numero = 10, .
                               .bases = {15, 17, 19}, .igvs = {16, 18, 20}, .total = 25,
                               .moneda = 26, .tipo_cambio = 27, .campos = 37};
 
-// A fixed-point number of `decimales` digits after the point, as a whole number of its units.
-std::int64_t unidades(std::string_view t, int decimales) {
-    bool negativo = false;
-    if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
-        negativo = t[0] == '-';
-        t.remove_prefix(1);
-    }
-    const std::size_t punto = t.find('.');
-    std::int64_t entero = 0;
-    const std::string_view parte_entera = t.substr(0, punto);
-    if (!parte_entera.empty()) {
-        const auto [fin, ec] = std::from_chars(parte_entera.data(), parte_entera.data() + parte_entera.size(), entero);
-        if (ec != std::errc() || fin != parte_entera.data() + parte_entera.size()) return 0;
-    }
-    std::int64_t fraccion = 0;
-    int digitos = 0;
-    if (punto != std::string_view::npos) {
-        for (const char c : t.substr(punto + 1)) {
-            if (c < '0' || c > '9') return 0;
-            if (digitos < decimales) {
-                fraccion = fraccion * 10 + (c - '0');
-                ++digitos;
-            }
-        }
-    }
-    for (; digitos < decimales; ++digitos) fraccion *= 10;
-    std::int64_t escala = 1;
-    for (int i = 0; i < decimales; ++i) escala *= 10;
-    const std::int64_t valor = entero * escala + fraccion;
-    return negativo ? -valor : valor;
+// A register line writes its amounts and rates as a proposal does: read them the same way.
+// Its empty fields are no amount and no rate.
+std::int64_t centimos_de(std::string_view texto) { return leer_centimos(texto).value_or(0); }
+std::int64_t milesimas_de(std::string_view texto) {
+    return texto.empty() ? 0 : leer_milesimas(texto).value_or(0);
 }
 
 }  // namespace
-
-std::int64_t centimos_de(std::string_view texto) { return unidades(texto, 2); }
-std::int64_t milesimas_de(std::string_view texto) { return unidades(texto, 3); }
 
 DocumentosDelLibro::DocumentosDelLibro(RegistroConciliado registro, std::string ruc)
     : registro_(registro), ruc_(std::move(ruc)) {}

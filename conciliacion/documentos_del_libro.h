@@ -48,9 +48,4 @@ private:
     std::vector<Documento> documentos_;
 };
 
-// An amount as a register line writes it («-9985.36») in céntimos; a rate («3.745») in
-// thousandths. Empty or unreadable: 0.
-std::int64_t centimos_de(std::string_view texto);
-std::int64_t milesimas_de(std::string_view texto);
-
 }  // namespace kestravo

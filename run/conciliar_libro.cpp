@@ -1,11 +1,11 @@
 #include "run/conciliar_libro.h"
 
 #include "conciliacion/car.h"
+#include "revision/lectura.h"
 #include "run/comprobar_datos.h"
 #include "run/documentos_del_libro_de.h"
 #include "sheet/fallo.h"
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 namespace kestravo {
@@ -14,14 +14,6 @@ namespace {
 
 std::string_view nombre_de(RegistroPropuesta r) {
     return r == RegistroPropuesta::ventas ? "Ventas RVIE" : "Compras RCE";
-}
-
-// «05/03/2026».
-std::string texto_de_dia(std::chrono::year_month_day dia) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02u/%02u/%04d", static_cast<unsigned>(dia.day()),
-                  static_cast<unsigned>(dia.month()), static_cast<int>(dia.year()));
-    return buf;
 }
 
 // The proposal's documents as the matching compares them: their CAR computed from their
@@ -53,7 +45,7 @@ void documentos_de(ConciliacionDelLibro& c, const DatosProceso& datos) {
         x.tipo_cp = tipo;
         x.serie = d.serie();
         x.numero = d.numero();
-        x.fecha_emision = guardar(texto_de_dia(d.fecha_emision));
+        x.fecha_emision = guardar(texto_de_fecha(d.fecha_emision));
         x.moneda = d.moneda();
         x.tipo_cambio = d.tipo_cambio.value_or(0);
         x.base = d.base;
