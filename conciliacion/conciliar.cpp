@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "revision/revision.h"
+#include "sheet/renderizado.h"
 
 namespace kestravo {
 

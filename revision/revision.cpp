@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <span>
@@ -97,16 +96,6 @@ std::size_t Revision::rechazos() const {
     return static_cast<std::size_t>(
         std::count_if(observaciones.begin(), observaciones.end(),
                       [](const Observacion& o) { return o.gravedad == Gravedad::rechazo; }));
-}
-
-std::string texto_de_centimos(std::int64_t centimos) {
-    const bool negativo = centimos < 0;
-    const std::uint64_t n = negativo ? 0 - static_cast<std::uint64_t>(centimos)
-                                     : static_cast<std::uint64_t>(centimos);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%llu.%02llu", negativo ? "-" : "",
-                  static_cast<unsigned long long>(n / 100), static_cast<unsigned long long>(n % 100));
-    return buf;
 }
 
 Revision revisar(const Hoja& hoja, const PerfilRevision& perfil, std::string_view ruc,

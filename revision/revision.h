@@ -8,6 +8,7 @@
 
 #include "revision/textos.h"
 #include "sheet/hoja.h"
+#include "sheet/renderizado.h"  // texto_de_centimos, for the totals
 
 namespace kestravo {
 
@@ -48,9 +49,6 @@ struct Revision {
     TextosDeRevision textos;                 // what the observations' values and messages are
     std::size_t rechazos() const;
 };
-
-// "1234.50" for 123450 céntimos.
-std::string texto_de_centimos(std::int64_t centimos);
 
 struct PerfilRevision;
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "sheet/espacios.h"
@@ -241,6 +242,16 @@ std::string rellenar_ceros(std::string_view texto, int ancho) {
     std::string s;
     agregar_rellenar_ceros(s, texto, ancho);
     return s;
+}
+
+std::string texto_de_centimos(std::int64_t centimos) {
+    const bool negativo = centimos < 0;
+    const std::uint64_t n = negativo ? 0 - static_cast<std::uint64_t>(centimos)
+                                     : static_cast<std::uint64_t>(centimos);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%llu.%02llu", negativo ? "-" : "",
+                  static_cast<unsigned long long>(n / 100), static_cast<unsigned long long>(n % 100));
+    return buf;
 }
 
 }  // namespace kestravo

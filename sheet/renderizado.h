@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ void agregar_safe_float_str(std::string& destino, const ValorCelda& val, int pre
 // A date field dd/mm/yyyy for a date-time, otherwise the empty text.
 std::string safe_date_str(const ValorCelda& val);
 void agregar_safe_date_str(std::string& destino, const ValorCelda& val);
+
+// An amount kept in céntimos as the registers write amounts: "1234.50" for 123450,
+// "-0.05" for -5.
+std::string texto_de_centimos(std::int64_t centimos);
 
 // `texto` zero-filled to `ancho` characters (after a leading sign, if any). Characters
 // are counted, not bytes; a text of `ancho` characters or more is returned unchanged.
