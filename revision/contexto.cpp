@@ -7,6 +7,7 @@
 
 #include "sheet/en_dos_mitades.h"
 #include "registers/plantillas.h"
+#include "sheet/espacios.h"
 #include "revision/perfil.h"
 
 namespace kestravo {
@@ -195,14 +196,21 @@ void Contexto::ubicar_lo_escrito() {
     for (const Ubicada& u : sumandos_total) agregar_monto(u.nombre);
     for (const Ubicada& u : descuentos_total) agregar_monto(u.nombre);
 
+    // Headers outside the template, the run's own aside, each with the template's column
+    // it was probably meant to be.
     const auto plantilla = plantillas(e.etiqueta);
-    std::vector<std::string_view> mal_nombradas;
-    for (const std::string& encabezado : hoja.columnas()) {
-        const std::string_view parecida = columna_parecida(hoja, plantilla, encabezado);
-        if (!parecida.empty()) mal_nombradas.push_back(parecida);
+    if (!plantilla.empty()) {
+        for (const std::string& encabezado : hoja.columnas()) {
+            if (recortar(encabezado).empty() || es_columna_de_la_corrida(encabezado) ||
+                std::find(plantilla.begin(), plantilla.end(), encabezado) != plantilla.end()) {
+                continue;
+            }
+            desconocidas.push_back({encabezado, columna_parecida(hoja, plantilla, encabezado)});
+        }
     }
     const auto mal_nombrada = [&](std::string_view columna) {
-        return std::find(mal_nombradas.begin(), mal_nombradas.end(), columna) != mal_nombradas.end();
+        return std::any_of(desconocidas.begin(), desconocidas.end(),
+                           [&](const Desconocida& d) { return d.parecida == columna; });
     };
     const ColumnasRevision& c = perfil.columnas;
     suma_mal_nombrada = mal_nombrada(c.total) ||

@@ -137,6 +137,13 @@ public:
     std::vector<ColumnaEscrita> escritas;
     std::vector<Ubicada> montos;
     std::vector<ColumnaEscrita> columnas_de_codigo;  // the fields it writes as whole numbers
+    // The sheet's headers that are no column of the register's template, each with the
+    // missing template column it begins like (empty when none).
+    struct Desconocida {
+        std::string_view encabezado;
+        std::string_view parecida;
+    };
+    std::vector<Desconocida> desconocidas;
     // A column the amount rules add up is missing because a header names it otherwise
     // («IGV 18%»): the unknown header is the finding, not a total off on every row.
     bool suma_mal_nombrada = false;

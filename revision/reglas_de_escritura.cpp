@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "registers/plantillas.h"
 #include "revision/reglas.h"
 #include "sheet/espacios.h"
 #include "sheet/renderizado.h"
@@ -53,18 +52,8 @@ bool lee_la_conversion(const EscrituraDelRegistro& e, std::string_view columna) 
 
 void revisar_columnas_desconocidas(const Contexto& c, Hallazgos& h) {
     const EscrituraDelRegistro& e = c.perfil.escritura;
-    const auto plantilla = plantillas(e.etiqueta);
-    if (plantilla.empty()) return;
-    const auto en_plantilla = [&](std::string_view nombre) {
-        return std::find(plantilla.begin(), plantilla.end(), nombre) != plantilla.end();
-    };
-    for (const std::string& encabezado : c.hoja.columnas()) {
-        if (recortar(encabezado).empty() || en_plantilla(encabezado) ||
-            es_columna_de_la_corrida(encabezado)) {
-            continue;
-        }
-        const std::string_view parecida = columna_parecida(c.hoja, plantilla, encabezado);
-        std::string mensaje = "La columna " + encabezado + " no es de la plantilla de " +
+    for (const auto& [encabezado, parecida] : c.desconocidas) {
+        std::string mensaje = "La columna " + std::string(encabezado) + " no es de la plantilla de " +
                               std::string(e.etiqueta) + " y no se convertirá";
         if (parecida.empty()) {
             h.agregar_encabezado(encabezado, Gravedad::revisar,
