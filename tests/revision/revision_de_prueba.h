@@ -41,6 +41,20 @@ inline const Observacion* en_fila(const Revision& r, std::size_t fila, std::stri
     return nullptr;
 }
 
+// One line of a resumen: TIPO CP, documents, base, IGV and total in soles.
+using FilaDeResumen = std::tuple<std::string, std::size_t, std::string, std::string, std::string>;
+
+inline FilaDeResumen fila_de_resumen(const TotalPorTipo& t) {
+    return {t.tipo_cp, t.documentos, texto_de_centimos(t.base), texto_de_centimos(t.igv),
+            texto_de_centimos(t.total)};
+}
+
+inline std::vector<FilaDeResumen> resumen_de(const Revision& r) {
+    std::vector<FilaDeResumen> filas;
+    for (const TotalPorTipo& t : r.resumen) filas.push_back(fila_de_resumen(t));
+    return filas;
+}
+
 class Revisar : public testing::Test {
 protected:
     Revision revisar(const std::vector<CeldasLibro>& filas, const std::vector<std::string>& encabezados,

@@ -172,22 +172,15 @@ TEST_F(Revisar, ResumenEnSolesPorTipo) {
          compra(3, {{"TIPO CP", 3}, {"SERIE CP", "B001"}, {"BASE IMPONIBLE", 50}, {"IGV", 9},
                     {"IMPORTE TOTAL", 59}})},
         kPlantillaCompras, "Compras RCE");
-    const auto fila = [](const TotalPorTipo& t) {
-        return std::make_tuple(t.tipo_cp, t.documentos, texto_de_centimos(t.base),
-                               texto_de_centimos(t.igv), texto_de_centimos(t.total));
-    };
-    std::vector<decltype(fila(compras.resumen[0]))> filas;
-    for (const TotalPorTipo& t : compras.resumen) filas.push_back(fila(t));
-    EXPECT_EQ(filas, (decltype(filas){{"01", 2, "475.00", "85.50", "560.50"},
-                                      {"03", 1, "50.00", "9.00", "59.00"},
-                                      {"TOTAL", 3, "525.00", "94.50", "619.50"}}));
+    EXPECT_EQ(resumen_de(compras), (std::vector<FilaDeResumen>{{"01", 2, "475.00", "85.50", "560.50"},
+                                                               {"03", 1, "50.00", "9.00", "59.00"},
+                                                               {"TOTAL", 3, "525.00", "94.50", "619.50"}}));
 
     const Revision ventas = revisar(
         {venta(1, {{"MONEDA", "USD"}, {"TIPO CAMBIO", 3.5}}), venta(2, {{"TIPO CAMBIO", 3.5}})},
         kPlantillaVentas, "Ventas RVIE");
-    EXPECT_EQ(fila(ventas.resumen.back()),
-              std::make_tuple(std::string("TOTAL"), std::size_t{2}, std::string("450.00"),
-                              std::string("81.00"), std::string("531.00")));
+    EXPECT_EQ(fila_de_resumen(ventas.resumen.back()),
+              (FilaDeResumen{"TOTAL", 2, "450.00", "81.00", "531.00"}));
 }
 
 }  // namespace

@@ -183,15 +183,9 @@ TEST_F(Revisar, ResumenConDescuentosYSinTipo) {
          venta(2, {{"DSCTO BASE IMPONIBLE", -10}, {"DSCTO IGV", -1.8}, {"IMPORTE TOTAL CP", 106.2}}),
          venta(3, {{"TIPO CP", Cell()}})},
         kPlantillaVentas, "Ventas RVIE");
-    const auto fila = [](const TotalPorTipo& t) {
-        return std::make_tuple(t.tipo_cp, t.documentos, texto_de_centimos(t.base),
-                               texto_de_centimos(t.igv), texto_de_centimos(t.total));
-    };
-    std::vector<decltype(fila(ventas.resumen[0]))> filas;
-    for (const TotalPorTipo& t : ventas.resumen) filas.push_back(fila(t));
-    EXPECT_EQ(filas, (decltype(filas){{"(sin tipo)", 1, "100.00", "18.00", "118.00"},
-                                      {"01", 2, "180.00", "32.40", "212.40"},
-                                      {"TOTAL", 3, "280.00", "50.40", "330.40"}}));
+    EXPECT_EQ(resumen_de(ventas), (std::vector<FilaDeResumen>{{"(sin tipo)", 1, "100.00", "18.00", "118.00"},
+                                                              {"01", 2, "180.00", "32.40", "212.40"},
+                                                              {"TOTAL", 3, "280.00", "50.40", "330.40"}}));
 
     const Revision no_dom = revisar({no_domiciliado(1, {{"MONTO RETENCION IGV", 180}})},
                                     kPlantillaNoDomiciliados, "No domiciliados");
