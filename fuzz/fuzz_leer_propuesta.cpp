@@ -4,8 +4,6 @@
 // split-archive marker, or cut in two parts of a ZIP; so mutations reach the line reader
 // also through the archive, whose checksums would otherwise stop them. What is read must
 // hold together: documents in part and line order, their texts within the line's bounds.
-#include <sys/mman.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <cstddef>
@@ -16,28 +14,9 @@
 
 #include "conciliacion/decodificacion.h"
 #include "conciliacion/propuesta.h"
+#include "fuzz/archivo_en_memoria.h"
 
 namespace {
-
-// The bytes as a file without touching the disk: a memory file reached by its /proc path.
-class ArchivoEnMemoria {
-public:
-    explicit ArchivoEnMemoria(std::string_view bytes) : fd_(::memfd_create("propuesta", MFD_CLOEXEC)) {
-        std::size_t escritos = 0;
-        while (fd_ >= 0 && escritos < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + escritos, bytes.size() - escritos);
-            if (n <= 0) break;
-            escritos += static_cast<std::size_t>(n);
-        }
-    }
-    ~ArchivoEnMemoria() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    std::string ruta() const { return "/proc/self/fd/" + std::to_string(fd_); }
-
-private:
-    int fd_;
-};
 
 // A ZIP of `partes`, Deflate-compressed, built in memory; empty if libzip fails.
 std::string zip_de(const std::vector<std::string_view>& partes) {
