@@ -13,6 +13,7 @@
 #include "app/ventana_proceso.h"
 #include "registers/avisos.h"
 #include "run/comprobar_datos.h"
+#include "run/conciliar_libro.h"
 #include "run/procesar.h"
 #include "run/revisar_libro.h"
 
@@ -84,34 +85,49 @@ void proceso_pesado(QPointer<QWidget> ventana, QPointer<VentanaProceso> top, Dat
     }
 }
 
-// The end of a review on the UI thread: the pointer as it was, the failure's box if any (`fallo`
-// its detail), then the caller's continuation.
-void terminar_revision(QPointer<QWidget> ventana, const QString& fallo,
-                       std::optional<Revision> revision, const FinDeRevision& al_terminar) {
+// The end of a job of `iniciar_trabajo` on the UI thread: the pointer as it was, the failure's
+// box if any (`fallo` its detail), then the caller's continuation.
+template <typename Resultado>
+void terminar_trabajo(QPointer<QWidget> ventana, const QString& fallo, Resultado resultado,
+                      const std::function<void(Resultado)>& al_terminar) {
     QApplication::restoreOverrideCursor();
     if (!fallo.isEmpty()) mostrar_fallo_del_proceso(ventana, fallo);
-    al_terminar(std::move(revision));
+    al_terminar(std::move(resultado));
 }
 
-void revision_pesada(QPointer<QWidget> ventana, DatosProceso datos, FinDeRevision al_terminar) {
-    AvisosDeEscritorio avisos(ventana);
-    std::optional<Revision> revision;
-    QString fallo;
+// A job whose result the main window shows in a window of its own (a review, a
+// reconciliation): on a worker under the busy pointer, its boxes over `ventana`, and any
+// exception it throws (a failed input check among them) in the "Error Crítico" box.
+// `no_inicia` says what could not start when the system has no thread to give.
+template <typename Resultado>
+void iniciar_trabajo(QPointer<QWidget> ventana, std::function<Resultado(Avisos&)> trabajo,
+                     std::function<void(Resultado)> al_terminar, const Arranque& arrancar,
+                     const QString& no_inicia) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        // revisar_libro lets the business name be empty; here the review checks what the run
-        // it prepares will check.
-        comprobar_datos(datos, true);
-        revision = revisar_libro(std::move(datos), avisos);
-    } catch (const std::exception& e) {
-        fallo = qs(e.what());
+        arrancar([ventana, trabajo = std::move(trabajo), al_terminar]() mutable {
+            AvisosDeEscritorio avisos(ventana);
+            Resultado resultado{};
+            QString fallo;
+            try {
+                resultado = trabajo(avisos);
+            } catch (const std::exception& e) {
+                fallo = qs(e.what());
+            }
+            // A result moves but need not copy, and a posted call must be copyable: it
+            // travels in a shared holder.
+            auto llevado = std::make_shared<Resultado>(std::move(resultado));
+            en_hilo_ui([ventana, fallo, llevado = std::move(llevado),
+                        al_terminar = std::move(al_terminar)] {
+                terminar_trabajo(ventana, fallo, std::move(*llevado), al_terminar);
+            }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        terminar_trabajo(ventana,
+                         "No se pudo iniciar " + no_inicia +
+                             ": el sistema no permite crear otro hilo de trabajo.",
+                         Resultado{}, al_terminar);
     }
-    // A review moves but is not copied, and a posted call must be copyable: the review
-    // travels in a shared holder.
-    auto llevada = std::make_shared<std::optional<Revision>>(std::move(revision));
-    en_hilo_ui([ventana, fallo, llevada = std::move(llevada),
-                al_terminar = std::move(al_terminar)] {
-        terminar_revision(ventana, fallo, std::move(*llevada), al_terminar);
-    }, Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -135,17 +151,27 @@ void iniciar_corrida(QPointer<QWidget> ventana, QPointer<VentanaProceso> top, Da
 
 void iniciar_revision(QPointer<QWidget> ventana, DatosProceso datos, FinDeRevision al_terminar,
                       const Arranque& arrancar) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        arrancar([ventana, datos = std::move(datos), al_terminar]() mutable {
-            revision_pesada(ventana, std::move(datos), std::move(al_terminar));
-        });
-    } catch (const std::system_error&) {
-        terminar_revision(ventana,
-                          "No se pudo iniciar la revisión: el sistema no permite crear otro hilo "
-                          "de trabajo.",
-                          std::nullopt, al_terminar);
-    }
+    iniciar_trabajo<std::optional<Revision>>(
+        ventana,
+        [datos = std::move(datos)](Avisos& avisos) mutable -> std::optional<Revision> {
+            // revisar_libro lets the business name be empty; here the review checks what the
+            // run it prepares will check.
+            comprobar_datos(datos, true);
+            return revisar_libro(std::move(datos), avisos);
+        },
+        std::move(al_terminar), arrancar, "la revisión");
+}
+
+void iniciar_conciliacion(QPointer<QWidget> ventana, DatosProceso datos,
+                          std::vector<std::string> propuesta, FinDeConciliacion al_terminar,
+                          const Arranque& arrancar) {
+    iniciar_trabajo<std::shared_ptr<const ConciliacionDelLibro>>(
+        ventana,
+        [datos = std::move(datos), propuesta = std::move(propuesta)](
+            Avisos& avisos) -> std::shared_ptr<const ConciliacionDelLibro> {
+            return conciliar_libro(datos, propuesta, avisos);
+        },
+        std::move(al_terminar), arrancar, "la conciliación");
 }
 
 }  // namespace kestravo::app

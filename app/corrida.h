@@ -3,12 +3,19 @@
 #include <QPointer>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "revision/revision.h"
 #include "run/datos_proceso.h"
 
 class QWidget;
+
+namespace kestravo {
+struct ConciliacionDelLibro;
+}
 
 namespace kestravo::app {
 
@@ -37,5 +44,14 @@ void iniciar_corrida(QPointer<QWidget> ventana, QPointer<VentanaProceso> top, Da
 using FinDeRevision = std::function<void(std::optional<Revision>)>;
 void iniciar_revision(QPointer<QWidget> ventana, DatosProceso datos, FinDeRevision al_terminar,
                       const Arranque& arrancar = hilo_aparte);
+
+// Starts the reconciliation of the workbook of `datos` with the proposal's files `propuesta`
+// on a worker, as `iniciar_revision` starts a review: the same pointer, boxes and failures,
+// but no business name asked. `al_terminar` gets the reconciliation, or nothing once the
+// reason was shown.
+using FinDeConciliacion = std::function<void(std::shared_ptr<const ConciliacionDelLibro>)>;
+void iniciar_conciliacion(QPointer<QWidget> ventana, DatosProceso datos,
+                          std::vector<std::string> propuesta, FinDeConciliacion al_terminar,
+                          const Arranque& arrancar = hilo_aparte);
 
 }  // namespace kestravo::app

@@ -11,6 +11,11 @@ QString Dialogos::abrir_libro(QWidget* padre) {
                                         "Archivos Excel (*.xlsx *.xls)");
 }
 
+QStringList Dialogos::abrir_propuesta(QWidget* padre, const QString& carpeta) {
+    return QFileDialog::getOpenFileNames(padre, "Propuesta de SUNAT", carpeta,
+                                         "Propuesta SUNAT (*.zip *.txt *.csv)");
+}
+
 namespace {
 
 QString guardar_xlsx(QWidget* padre, const QString& propuesta, const QString& filtro) {

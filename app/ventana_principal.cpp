@@ -10,10 +10,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/cajas.h"
 #include "app/corrida.h"
@@ -21,6 +24,7 @@
 #include "app/puntero_ocupado.h"
 #include "app/recursos.h"
 #include "app/ventana_proceso.h"
+#include "app/ventana_conciliacion.h"
 #include "app/ventana_revision.h"
 #include "run/escribir_plantilla.h"
 #include "run/tipos_registro.h"
@@ -212,11 +216,26 @@ void VentanaPrincipal::construir() {
         " padding: 8px 20px; }"
         "QPushButton:pressed { background-color: #e6eef8; }"
         "QPushButton:disabled { color: #7fa9d9; border-color: #7fa9d9; }");
-    btn_revisar->setMinimumWidth(
-        std::max(btn_revisar->sizeHint().width(), btn_procesar->sizeHint().width()));
-    capas->addSpacing(10);
+    // Reconciliation with SUNAT's proposal: the third action, drawn as the second.
+    btn_conciliar = new QPushButton("⚖️ CONCILIAR CON PROPUESTA SUNAT", this);
+    btn_conciliar->setFont(btn_revisar->font());
+    btn_conciliar->setStyleSheet(btn_revisar->styleSheet());
+    const int ancho_acciones =
+        std::max({btn_revisar->sizeHint().width(), btn_conciliar->sizeHint().width(),
+                  btn_procesar->sizeHint().width()});
+    for (QPushButton* b : {btn_procesar, btn_revisar, btn_conciliar}) {
+        b->setMinimumWidth(ancho_acciones);
+    }
+    // The gaps between and under the actions are what gives way when the window's fixed
+    // height runs short (a taller platform font): set once the rest is measured, below.
+    auto* hueco_revisar = new QSpacerItem(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    auto* hueco_conciliar = new QSpacerItem(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    auto* hueco_bajo = new QSpacerItem(0, 20, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    capas->addSpacerItem(hueco_revisar);
     capas->addWidget(btn_revisar, 0, Qt::AlignHCenter);
-    capas->addSpacing(20);
+    capas->addSpacerItem(hueco_conciliar);
+    capas->addWidget(btn_conciliar, 0, Qt::AlignHCenter);
+    capas->addSpacerItem(hueco_bajo);
     capas->addStretch(1);
 
     // 20-22. Footer
@@ -256,10 +275,23 @@ void VentanaPrincipal::construir() {
     }
     entry_razon->setFixedWidth(std::min(entry_razon->width(), disponible - etiquetas - 10));
 
+    // What the column needs beyond the window's height comes out of the gap under the
+    // actions first, then evenly out of the two between them, which keep 4 px each.
+    int sobra = capas->sizeHint().height() - height();
+    const int bajo = std::clamp(sobra, 0, 20);
+    sobra -= bajo;
+    const int entre = std::clamp((sobra + 1) / 2, 0, 10 - 4);
+    hueco_bajo->changeSize(0, 20 - bajo, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    for (QSpacerItem* hueco : {hueco_revisar, hueco_conciliar}) {
+        hueco->changeSize(0, 10 - entre, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    }
+    capas->invalidate();
+
     connect(btn_exportar, &QPushButton::clicked, this, &VentanaPrincipal::exportar_plantilla_excel);
     connect(btn_buscar, &QPushButton::clicked, this, &VentanaPrincipal::cargar_excel);
     connect(btn_procesar, &QPushButton::clicked, this, &VentanaPrincipal::ventana_procesando);
     connect(btn_revisar, &QPushButton::clicked, this, &VentanaPrincipal::revisar_antes_de_subir);
+    connect(btn_conciliar, &QPushButton::clicked, this, &VentanaPrincipal::conciliar_con_propuesta);
 }
 
 void VentanaPrincipal::cargar_excel() {
@@ -330,8 +362,7 @@ void VentanaPrincipal::revisar_antes_de_subir() {
     // when it cannot.
     if (!libro_elegido()) return;
     // No second job while this one works; the window goes on drawing and can be moved.
-    btn_procesar->setEnabled(false);
-    btn_revisar->setEnabled(false);
+    acciones_activas(false);
     iniciar_revision(QPointer<QWidget>(this), datos_del_formulario(),
                      [ventana = QPointer<VentanaPrincipal>(this),
                       ruta_excel = entry_archivo->text()](std::optional<Revision> revision) {
@@ -342,10 +373,44 @@ void VentanaPrincipal::revisar_antes_de_subir() {
 
 void VentanaPrincipal::fin_de_revision(std::optional<Revision> revision,
                                        const QString& ruta_excel) {
-    btn_procesar->setEnabled(true);
-    btn_revisar->setEnabled(true);
+    acciones_activas(true);
     if (!revision) return;  // why was shown already
     auto* informe = new VentanaRevision(this, std::move(*revision), ruta_excel, *dialogos_);
+    informe->show();
+    informe->raise();
+    informe->activateWindow();
+}
+
+void VentanaPrincipal::acciones_activas(bool activas) {
+    for (QPushButton* b : {btn_procesar, btn_revisar, btn_conciliar}) b->setEnabled(activas);
+}
+
+void VentanaPrincipal::conciliar_con_propuesta() {
+    if (!libro_elegido()) return;
+    // Where the accountant keeps the month's workbook is where the proposal is likely saved.
+    const QStringList propuesta =
+        dialogos_->abrir_propuesta(this, QFileInfo(entry_archivo->text()).absolutePath());
+    if (propuesta.isEmpty()) return;
+    std::vector<std::string> partes;
+    partes.reserve(static_cast<std::size_t>(propuesta.size()));
+    for (const QString& p : propuesta) partes.push_back(p.toStdString());
+    acciones_activas(false);
+    iniciar_conciliacion(
+        QPointer<QWidget>(this), datos_del_formulario(), std::move(partes),
+        [ventana = QPointer<VentanaPrincipal>(this), ruta_excel = entry_archivo->text(),
+         propuesta](std::shared_ptr<const ConciliacionDelLibro> conciliacion) {
+            if (ventana) ventana->fin_de_conciliacion(std::move(conciliacion), ruta_excel, propuesta);
+        },
+        arrancar_);
+}
+
+void VentanaPrincipal::fin_de_conciliacion(std::shared_ptr<const ConciliacionDelLibro> conciliacion,
+                                           const QString& ruta_excel,
+                                           const QStringList& propuesta) {
+    acciones_activas(true);
+    if (!conciliacion) return;  // why was shown already
+    auto* informe =
+        new VentanaConciliacion(this, std::move(conciliacion), ruta_excel, propuesta, *dialogos_);
     informe->show();
     informe->raise();
     informe->activateWindow();

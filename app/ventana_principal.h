@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include <QStringList>
+
 #include "app/corrida.h"
 
 class QComboBox;
@@ -20,7 +22,8 @@ namespace kestravo::app {
 class Dialogos;
 
 // The main window `ventana`: the taxpayer's data, the register kind and the workbook of a
-// run, the template download, the generate button and the review before upload.
+// run, the template download, the generate button, the review before upload and the
+// reconciliation with SUNAT's proposal.
 class VentanaPrincipal : public QWidget {
     Q_OBJECT
 
@@ -37,6 +40,7 @@ public:
     void exportar_plantilla_excel();
     void ventana_procesando();
     void revisar_antes_de_subir();
+    void conciliar_con_propuesta();
 
     QGroupBox* frame_plantillas = nullptr;
     QComboBox* combo_plantilla = nullptr;
@@ -52,6 +56,7 @@ public:
     QPushButton* btn_buscar = nullptr;
     QPushButton* btn_procesar = nullptr;
     QPushButton* btn_revisar = nullptr;
+    QPushButton* btn_conciliar = nullptr;
     QFrame* footer = nullptr;
     QLabel* lbl_soporte = nullptr;
     QLabel* version_label = nullptr;
@@ -64,6 +69,10 @@ private:
     std::optional<std::size_t> filas_del_libro_elegido();
     DatosProceso datos_del_formulario() const;
     void fin_de_revision(std::optional<Revision> revision, const QString& ruta_excel);
+    void fin_de_conciliacion(std::shared_ptr<const ConciliacionDelLibro> conciliacion,
+                             const QString& ruta_excel, const QStringList& propuesta);
+    // The actions on or off together: no second job while one works.
+    void acciones_activas(bool activas);
     QGroupBox* grupo(const QString& titulo, const QString& color_titulo, int relleno_h,
                      int relleno_v);
 

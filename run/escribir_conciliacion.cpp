@@ -3,10 +3,10 @@
 #include <xlsxwriter.h>
 
 #include <array>
-#include <map>
 #include <string>
 #include <string_view>
 
+#include "conciliacion/resumen_lado_a_lado.h"
 #include "run/libro_por_nombre.h"
 #include "sheet/fallo.h"
 
@@ -69,15 +69,6 @@ void escribir_resumen(lxw_worksheet* hoja, const Conciliacion& c, const Formatos
         texto(hoja, 0, static_cast<lxw_col_t>(i), kEncabezados[i], f.encabezado);
     }
     worksheet_freeze_panes(hoja, 1, 0);
-    // One row per TIPO CP either side has, the grand total last.
-    std::map<std::string_view, std::array<const TotalDeTipo*, 2>> por_tipo;
-    const TotalDeTipo* generales[2] = {nullptr, nullptr};
-    for (int lado = 0; lado < 2; ++lado) {
-        for (const TotalDeTipo& t : lado == 0 ? c.libro : c.propuesta) {
-            if (t.tipo_cp == "TOTAL") generales[lado] = &t;
-            else por_tipo[t.tipo_cp][lado] = &t;
-        }
-    }
     lxw_row_t fila = 1;
     const auto escribir = [&](std::string_view tipo, const TotalDeTipo* l, const TotalDeTipo* p) {
         texto(hoja, fila, 0, tipo);
@@ -93,8 +84,7 @@ void escribir_resumen(lxw_worksheet* hoja, const Conciliacion& c, const Formatos
         }
         ++fila;
     };
-    for (const auto& [tipo, lados] : por_tipo) escribir(tipo, lados[0], lados[1]);
-    escribir("TOTAL", generales[0], generales[1]);
+    for (const TotalesLadoALado& t : totales_lado_a_lado(c)) escribir(t.tipo_cp, t.libro, t.propuesta);
     ++fila;
     texto(hoja, fila, 0, "Coinciden");
     worksheet_write_number(hoja, fila, 1, static_cast<double>(c.coinciden), nullptr);

@@ -18,6 +18,15 @@ public:
         ++aperturas_de_libro;
         return siguiente(respuestas_abrir);
     }
+    QStringList abrir_propuesta(QWidget* padre, const QString& carpeta) override {
+        padres.push_back(padre);
+        carpetas_de_propuesta << carpeta;
+        ++aperturas_de_propuesta;
+        if (respuestas_propuesta.empty()) return {};
+        QStringList r = respuestas_propuesta.front();
+        respuestas_propuesta.pop_front();
+        return r;
+    }
     QString guardar_plantilla(QWidget* padre, const QString& nombre_inicial) override {
         padres.push_back(padre);
         nombres_propuestos << nombre_inicial;
@@ -35,11 +44,14 @@ public:
 
     std::deque<QString> respuestas_abrir;
     std::deque<QString> respuestas_guardar;
+    std::deque<QStringList> respuestas_propuesta;
     bool carpeta_se_abre = true;
 
     int aperturas_de_libro = 0;
+    int aperturas_de_propuesta = 0;
     QStringList nombres_propuestos;
     QStringList carpetas_abiertas;
+    QStringList carpetas_de_propuesta;
     std::vector<QWidget*> padres;
 
 private:

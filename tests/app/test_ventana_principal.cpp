@@ -77,8 +77,10 @@ TEST_F(VentanaPrincipalTest, EstadoInicial) {
     EXPECT_EQ(ventana->btn_buscar->text(), "Buscar...");
     EXPECT_EQ(ventana->btn_procesar->text(), "🚀 GENERAR ARCHIVO TXT PARA SIRE");
     EXPECT_EQ(ventana->btn_revisar->text(), "🔍 REVISAR ANTES DE SUBIR");
+    EXPECT_EQ(ventana->btn_conciliar->text(), "⚖️ CONCILIAR CON PROPUESTA SUNAT");
     EXPECT_TRUE(ventana->btn_procesar->isEnabled());
     EXPECT_TRUE(ventana->btn_revisar->isEnabled());
+    EXPECT_TRUE(ventana->btn_conciliar->isEnabled());
     EXPECT_EQ(ventana->version_label->text(), "KESTRAVO v1.1.1");
     EXPECT_FALSE(ventana->lbl_soporte->text().trimmed().isEmpty());
     EXPECT_EQ(ventana->lbl_soporte->parentWidget(), ventana->footer);
@@ -111,6 +113,7 @@ TEST_F(VentanaPrincipalTest, FuentesDelCuadro) {
         {"btn_exportar", ventana->btn_exportar, 8, true, false},
         {"btn_procesar", ventana->btn_procesar, 10, true, false},
         {"btn_revisar", ventana->btn_revisar, 10, true, false},
+        {"btn_conciliar", ventana->btn_conciliar, 10, true, false},
         {"lbl_soporte", ventana->lbl_soporte, 8, false, false},
         {"version_label", ventana->version_label, 8, false, true},
     };
@@ -147,18 +150,19 @@ TEST_F(VentanaPrincipalTest, NadaRecortadoNiFueraDeLaVentana) {
         ventana->frame_emisor,     ventana->entry_ruc,       ventana->entry_periodo,
         ventana->entry_razon,      ventana->frame_archivo,   ventana->combo,
         ventana->frame_ruta,       ventana->entry_archivo,   ventana->btn_buscar,
-        ventana->btn_procesar,     ventana->btn_revisar,     ventana->footer,
-        ventana->lbl_soporte,      ventana->version_label};
+        ventana->btn_procesar,     ventana->btn_revisar,     ventana->btn_conciliar,
+        ventana->footer,           ventana->lbl_soporte,     ventana->version_label};
     for (const QWidget* w : nombrados) {
         EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
         EXPECT_TRUE(ventana->rect().contains(en_ventana(w))) << w->metaObject()->className();
     }
 
-    // Top to bottom: heading, the three groups, the generate and review buttons, the footer.
+    // Top to bottom: heading, the three groups, the three actions, the footer.
     const QWidget* pila[] = {etiqueta(ventana.get(), "CONVERTIDOR DE REGISTROS SIRE"),
                              ventana->frame_plantillas, ventana->frame_emisor,
                              ventana->frame_archivo,    ventana->btn_procesar,
-                             ventana->btn_revisar,      ventana->footer};
+                             ventana->btn_revisar,      ventana->btn_conciliar,
+                             ventana->footer};
     for (std::size_t i = 1; i < std::size(pila); ++i) {
         EXPECT_LE(en_ventana(pila[i - 1]).bottom(), en_ventana(pila[i]).top()) << "step " << i;
     }
@@ -168,8 +172,16 @@ TEST_F(VentanaPrincipalTest, NadaRecortadoNiFueraDeLaVentana) {
         EXPECT_EQ(en_ventana(g).width(), 550 - 2 * 20) << g->title().toStdString();
     }
     EXPECT_NEAR(en_ventana(ventana->btn_procesar).center().x(), 275, 1);
-    EXPECT_NEAR(en_ventana(ventana->btn_revisar).center().x(), 275, 1);
-    EXPECT_EQ(ventana->btn_revisar->width(), ventana->btn_procesar->width());
+    for (const QWidget* b : {ventana->btn_procesar, ventana->btn_revisar, ventana->btn_conciliar}) {
+        EXPECT_NEAR(en_ventana(b).center().x(), 275, 1);
+        EXPECT_EQ(b->width(), ventana->btn_procesar->width());
+    }
+    // 20 px over the generate button, as before the third action; the gaps between the
+    // actions as they were too, with this font.
+    EXPECT_EQ(en_ventana(ventana->btn_procesar).top() - en_ventana(ventana->frame_archivo).bottom() - 1,
+              20 + 5);
+    EXPECT_EQ(en_ventana(ventana->btn_revisar).top() - en_ventana(ventana->btn_procesar).bottom() - 1, 10);
+    EXPECT_EQ(en_ventana(ventana->btn_conciliar).top() - en_ventana(ventana->btn_revisar).bottom() - 1, 10);
     EXPECT_EQ(en_ventana(ventana->footer), QRect(0, 500 - ventana->footer->height(), 550,
                                                 ventana->footer->height()));
     EXPECT_LT(ventana->lbl_soporte->geometry().right(), ventana->version_label->geometry().left());
@@ -205,8 +217,9 @@ TEST(VentanaConFuenteAncha, NadaRecortado) {
         EXPECT_GE(v.entry_ruc->width(), cifras.horizontalAdvance("20123456789"));
         EXPECT_GE(v.entry_periodo->width(), cifras.horizontalAdvance("202603"));
 
-        // The taller groups leave the two action buttons whole, in order, above the footer.
-        const QWidget* pila[] = {v.frame_archivo, v.btn_procesar, v.btn_revisar, v.footer};
+        // The taller groups leave the three action buttons whole, in order, above the footer.
+        const QWidget* pila[] = {v.frame_archivo, v.btn_procesar, v.btn_revisar, v.btn_conciliar,
+                                 v.footer};
         for (std::size_t i = 0; i < std::size(pila); ++i) {
             SCOPED_TRACE(pila[i]->metaObject()->className());
             EXPECT_TRUE(v.rect().contains(en_ventana(pila[i])));
@@ -216,6 +229,10 @@ TEST(VentanaConFuenteAncha, NadaRecortado) {
             }
         }
         EXPECT_GE(v.btn_revisar->width(), v.btn_revisar->sizeHint().width());
+        EXPECT_GE(v.btn_conciliar->width(), v.btn_conciliar->sizeHint().width());
+        // Over the generate button the space stays; the gaps under it are what gave way.
+        EXPECT_EQ(en_ventana(v.btn_procesar).top() - en_ventana(v.frame_archivo).bottom() - 1,
+                  20 + 5);
     }
     QApplication::setFont(antes);
 }
