@@ -43,9 +43,9 @@ private:
     bool existia_ = false;  // the destination existed when the write began
     std::uint32_t atributos_ = 0;  // then its mode (POSIX) or its attributes (Windows)
     std::intptr_t manejador_ = -1;
-    // POSIX: the temporary file's folder, held open so that the file is removed from it
-    // even when the folder is moved or renamed while the output is written (Windows
-    // refuses to move a folder that holds an open file).
+    // POSIX: the temporary file's folder, opened before the file is created in it and held
+    // open, so that the file is removed from it even when the folder is moved or renamed
+    // while the output is written (Windows refuses to move a folder that holds an open file).
     std::intptr_t carpeta_ = -1;
 };
 

@@ -20,6 +20,17 @@ namespace {
     throw ErrorDeSistema(describir_errno(codigo), codigo == ENOENT);
 }
 
+std::string nombre_en_carpeta(const std::string& ruta) { return ruta.substr(ruta.rfind('/') + 1); }
+
+// `temporal` from `carpeta`, the folder it was created in, or by name without one.
+void quitar(std::intptr_t carpeta, const std::string& temporal) {
+    if (carpeta >= 0) {
+        ::unlinkat(static_cast<int>(carpeta), nombre_en_carpeta(temporal).c_str(), 0);
+    } else {
+        ::unlink(temporal.c_str());
+    }
+}
+
 }  // namespace
 
 ArchivoDeSalida::ArchivoDeSalida(std::string_view destino)
@@ -36,39 +47,42 @@ ArchivoDeSalida::ArchivoDeSalida(std::string_view destino)
     } else if (errno != ENOENT) {
         fallar(errno);
     }
-    // Created with 0666 so that the system applies the umask, as to any new file.
-    for (int intento = 0; manejador_ < 0; ++intento) {
-        temporal_ = detalle::nombre_temporal(destino_);
-        manejador_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (manejador_ < 0) {
-            const int codigo = errno;
-            temporal_.clear();
-            if (codigo != EEXIST || intento + 1 == detalle::kIntentos) fallar(codigo);
-        }
-    }
-    if (existia_ && ::fchmod(static_cast<int>(manejador_), static_cast<mode_t>(atributos_)) != 0) {
-        const int codigo = errno;
-        ::close(static_cast<int>(manejador_));  // no destructor runs for a throwing constructor
-        ::unlink(temporal_.c_str());
-        fallar(codigo);
-    }
-    // Last, as nothing after it may throw. Without it (a folder that cannot be opened), the
-    // temporary file is removed by name.
+    // The temporary file's folder is opened first and the file created in it, so that both
+    // are the same folder even when it is moved or renamed meanwhile; the file is then
+    // removed from it wherever it went. Without it (a folder that cannot be opened), the
+    // temporary file is created and removed by name.
     const std::size_t barra = destino_.rfind('/');
     const std::string carpeta =
         barra == std::string::npos ? "." : destino_.substr(0, std::max<std::size_t>(barra, 1));
     carpeta_ = ::open(carpeta.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // No destructor runs for a throwing constructor: what it holds is let go here.
+    const auto soltar_y_fallar = [this](int codigo) {
+        if (manejador_ >= 0) ::close(static_cast<int>(manejador_));
+        if (!temporal_.empty()) quitar(carpeta_, temporal_);
+        if (carpeta_ >= 0) ::close(static_cast<int>(carpeta_));
+        fallar(codigo);
+    };
+    // Created with 0666 so that the system applies the umask, as to any new file.
+    for (int intento = 0; manejador_ < 0; ++intento) {
+        temporal_ = detalle::nombre_temporal(destino_);
+        constexpr int kModo = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+        manejador_ = carpeta_ >= 0
+                         ? ::openat(static_cast<int>(carpeta_), nombre_en_carpeta(temporal_).c_str(), kModo, 0666)
+                         : ::open(temporal_.c_str(), kModo, 0666);
+        if (manejador_ < 0) {
+            const int codigo = errno;
+            temporal_.clear();
+            if (codigo != EEXIST || intento + 1 == detalle::kIntentos) soltar_y_fallar(codigo);
+        }
+    }
+    if (existia_ && ::fchmod(static_cast<int>(manejador_), static_cast<mode_t>(atributos_)) != 0) {
+        soltar_y_fallar(errno);
+    }
 }
 
 ArchivoDeSalida::~ArchivoDeSalida() {
     if (manejador_ >= 0) ::close(static_cast<int>(manejador_));
-    if (!temporal_.empty()) {
-        if (carpeta_ >= 0) {
-            ::unlinkat(static_cast<int>(carpeta_), temporal_.substr(temporal_.rfind('/') + 1).c_str(), 0);
-        } else {
-            ::unlink(temporal_.c_str());
-        }
-    }
+    if (!temporal_.empty()) quitar(carpeta_, temporal_);
     if (carpeta_ >= 0) ::close(static_cast<int>(carpeta_));
 }
 
