@@ -387,6 +387,13 @@ void VentanaPrincipal::acciones_activas(bool activas) {
 
 void VentanaPrincipal::conciliar_con_propuesta() {
     if (!libro_elegido()) return;
+    // Said before the user looks for a proposal that cannot exist.
+    try {
+        tipo_con_propuesta(combo->currentText().toStdString());
+    } catch (const Fallo& f) {
+        mostrar_caja(this, QMessageBox::Warning, "Atención", QString::fromStdString(f.descripcion()));
+        return;
+    }
     // Where the accountant keeps the month's workbook is where the proposal is likely saved.
     const QStringList propuesta =
         dialogos_->abrir_propuesta(this, QFileInfo(entry_archivo->text()).absolutePath());

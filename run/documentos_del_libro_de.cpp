@@ -43,12 +43,7 @@ private:
 std::optional<DocumentosDelLibro> documentos_del_libro_de(DatosProceso datos, Avisos& avisos) {
     comprobar_datos(datos, false);
     try {
-        const TipoRegistro* tipo = &tipo_disponible(datos.opcion);
-        if (tipo->etiqueta != "Compras RCE" && tipo->etiqueta != "Ventas RVIE") {
-            throw Fallo(TipoFallo::valor_invalido,
-                        "SUNAT no hace propuesta del registro '" + datos.opcion +
-                            "': solo se concilian Compras RCE y Ventas RVIE.");
-        }
+        const TipoRegistro* tipo = &tipo_con_propuesta(datos.opcion);
         Hoja hoja = leer_hoja_del_registro(*tipo, datos.archivo_excel);
         sellar_hoja(hoja, datos);
         DocumentosDelLibro documentos(

@@ -46,6 +46,16 @@ const TipoRegistro& tipo_disponible(std::string_view etiqueta) {
     return *tipo;
 }
 
+const TipoRegistro& tipo_con_propuesta(std::string_view etiqueta) {
+    const TipoRegistro& tipo = tipo_disponible(etiqueta);
+    if (tipo.etiqueta != "Compras RCE" && tipo.etiqueta != "Ventas RVIE") {
+        throw Fallo(TipoFallo::valor_invalido,
+                    "SUNAT no hace propuesta del registro '" + std::string(etiqueta) +
+                        "': solo se concilian Compras RCE y Ventas RVIE.");
+    }
+    return tipo;
+}
+
 Hoja leer_hoja_del_registro(const TipoRegistro& tipo, const std::string& archivo_excel) {
     const std::vector<std::string> columnas_texto(tipo.columnas_texto.begin(), tipo.columnas_texto.end());
     return leer_hoja(archivo_excel, columnas_texto);

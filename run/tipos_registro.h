@@ -36,6 +36,10 @@ const TipoRegistro* buscar_tipo_registro(std::string_view etiqueta);
 // The kind of `etiqueta` a job can convert; an invalid-value Fallo for another label.
 const TipoRegistro& tipo_disponible(std::string_view etiqueta);
 
+// The kind of `etiqueta` SUNAT makes a proposal of, to reconcile with it (purchases and
+// sales); an invalid-value Fallo that says so for another label.
+const TipoRegistro& tipo_con_propuesta(std::string_view etiqueta);
+
 // The first worksheet of `archivo_excel`, loaded as the kind's conversion reads it.
 Hoja leer_hoja_del_registro(const TipoRegistro& tipo, const std::string& archivo_excel);
 

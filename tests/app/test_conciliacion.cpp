@@ -221,6 +221,7 @@ TEST_F(ConciliacionTest, PropuestaCanceladaNoHaceNada) {
 // What cannot be reconciled says why, in the boxes of a review, and opens no window.
 struct CasoRechazo {
     const char* nombre;
+    QString registro;
     bool con_libro;
     QString ruc;
     std::string ruc_de_propuesta;  // empty: no proposal line, only its header
@@ -240,6 +241,7 @@ TEST_P(RechazoDeConciliacionTest, LoDiceYNoAbreVentana) {
                    kEncabezadoCompras + "\n" + linea_de_propuesta(123, "100", "18", "118",
                                                                   c.ruc_de_propuesta) + "\n");
     llenar(c.ruc, kPeriodo, "", en_carpeta("compras.xlsx"));
+    ventana->combo->setCurrentText(c.registro);
     ASSERT_TRUE(conciliar({en_carpeta("otra.txt")}));
     if (c.dialogos_de_propuesta > 0) {
         ASSERT_TRUE(esperar_hasta([&] { return !cajas->vistas().empty(); }));
@@ -255,13 +257,18 @@ TEST_P(RechazoDeConciliacionTest, LoDiceYNoAbreVentana) {
 INSTANTIATE_TEST_SUITE_P(
     Rechazos, RechazoDeConciliacionTest,
     ::testing::Values(
-        CasoRechazo{"SinLibro", false, kRuc, kRuc.toStdString(),
+        CasoRechazo{"SinLibro", "Compras RCE", false, kRuc, kRuc.toStdString(),
                     advertencia("Atención", "Seleccione un archivo Excel válido."), 0},
-        CasoRechazo{"RucCorto", true, "123", kRuc.toStdString(),
+        CasoRechazo{"RucCorto", "Compras RCE", true, "123", kRuc.toStdString(),
                     error("Error Crítico", "Error en el proceso: El RUC '123' es inválido. "
                                            "Debe tener exactamente 11 dígitos numéricos."),
                     1},
-        CasoRechazo{"PropuestaDeOtroRuc", true, kRuc, "20000000003",
+        CasoRechazo{"NoDomiciliados", "No domiciliados", true, kRuc, kRuc.toStdString(),
+                    advertencia("Atención", "SUNAT no hace propuesta del registro 'No "
+                                            "domiciliados': solo se concilian Compras RCE y "
+                                            "Ventas RVIE."),
+                    0},
+        CasoRechazo{"PropuestaDeOtroRuc", "Compras RCE", true, kRuc, "20000000003",
                     advertencia("Atención",
                                 "La propuesta (otra.txt, línea 2) es del RUC 20000000003 y el "
                                 "periodo 202603, pero se indicó el RUC 20123456786 y el periodo "
