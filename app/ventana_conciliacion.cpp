@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include <exception>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -157,9 +159,15 @@ QWidget* VentanaConciliacion::pestana_hallazgos() {
     for (int c = 0; c < static_cast<int>(std::size(anchos)); ++c) {
         encabezado->resizeSection(c, anchos[c] * caracter + 16);
     }
-    encabezado->resizeSection(
-        ModeloHallazgos::car,
-        tabla_hallazgos->fontMetrics().horizontalAdvance(QString(27, QChar('0'))) + 16);
+    const QFontMetrics medida = tabla_hallazgos->fontMetrics();
+    encabezado->resizeSection(ModeloHallazgos::car,
+                              medida.horizontalAdvance(QString(27, QChar('0'))) + 16);
+    // The parts' names are few and known: their column fits the longest, within reason.
+    int archivo = encabezado->sectionSize(ModeloHallazgos::archivo);
+    for (const std::string& parte : conciliacion_->nombres_de_partes) {
+        archivo = std::max(archivo, medida.horizontalAdvance(qs(parte)) + 16);
+    }
+    encabezado->resizeSection(ModeloHallazgos::archivo, std::min(archivo, 40 * caracter + 16));
     encabezado->setStretchLastSection(true);
     // In the reconciliation's order (workbook rows, then the proposal's lines) until the user
     // sorts.
