@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace kestravo::app {
@@ -42,6 +43,11 @@ QString Dialogos::guardar_informe(QWidget* padre, const QString& ruta_inicial) {
 bool Dialogos::abrir_carpeta(const QString& carpeta) {
     // A local-file URL: the path is never part of a command line.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(carpeta));
+}
+
+bool Dialogos::abrir_documento(const QString& ruta) {
+    // A missing file would open the browser on an error page, or nothing at all.
+    return QFileInfo::exists(ruta) && QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
 }
 
 }  // namespace kestravo::app

@@ -7,7 +7,7 @@ class QWidget;
 
 namespace kestravo::app {
 
-// The platform's file dialogs and file manager, behind a seam so tests can answer them.
+// The platform's file dialogs, file manager and document opener, behind a seam so tests can answer them.
 class Dialogos {
 public:
     virtual ~Dialogos() = default;
@@ -22,6 +22,9 @@ public:
     virtual QString guardar_informe(QWidget* padre, const QString& ruta_inicial);
     // Opens `carpeta` in the system file manager; false when it could not.
     virtual bool abrir_carpeta(const QString& carpeta);
+    // Opens the document `ruta` with the program the system has for it (the guide in the
+    // browser); false when it is missing or could not be opened.
+    virtual bool abrir_documento(const QString& ruta);
 };
 
 }  // namespace kestravo::app

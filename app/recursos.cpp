@@ -18,4 +18,11 @@ QString ruta_recursos(const QString& relative_path) {
     return base_path + QDir::separator() + relative_path;
 }
 
+QString ruta_guia() {
+    const QString carpeta = QCoreApplication::instance() != nullptr
+                                ? QCoreApplication::applicationDirPath()
+                                : QDir::currentPath();
+    return QDir(carpeta).filePath("guia-kestravo.html");
+}
+
 }  // namespace kestravo::app

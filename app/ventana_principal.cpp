@@ -1,6 +1,7 @@
 #include "app/ventana_principal.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -292,6 +294,8 @@ void VentanaPrincipal::construir() {
     connect(btn_procesar, &QPushButton::clicked, this, &VentanaPrincipal::ventana_procesando);
     connect(btn_revisar, &QPushButton::clicked, this, &VentanaPrincipal::revisar_antes_de_subir);
     connect(btn_conciliar, &QPushButton::clicked, this, &VentanaPrincipal::conciliar_con_propuesta);
+    auto* ayuda = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(ayuda, &QShortcut::activated, this, &VentanaPrincipal::abrir_guia);
 }
 
 void VentanaPrincipal::cargar_excel() {
@@ -379,6 +383,14 @@ void VentanaPrincipal::fin_de_revision(std::optional<Revision> revision,
     informe->show();
     informe->raise();
     informe->activateWindow();
+}
+
+void VentanaPrincipal::abrir_guia() {
+    const QString ruta = ruta_guia();
+    if (!dialogos_->abrir_documento(ruta)) {
+        mostrar_caja(this, QMessageBox::Warning, "Atención",
+                     "No se encontró la guía:\n" + QDir::toNativeSeparators(ruta));
+    }
 }
 
 void VentanaPrincipal::acciones_activas(bool activas) {

@@ -41,6 +41,8 @@ public:
     void ventana_procesando();
     void revisar_antes_de_subir();
     void conciliar_con_propuesta();
+    // F1: the user's guide.
+    void abrir_guia();
 
     QGroupBox* frame_plantillas = nullptr;
     QComboBox* combo_plantilla = nullptr;

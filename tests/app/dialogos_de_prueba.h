@@ -42,15 +42,22 @@ public:
         return carpeta_se_abre;
     }
 
+    bool abrir_documento(const QString& ruta) override {
+        documentos_abiertos << ruta;
+        return documento_se_abre;
+    }
+
     std::deque<QString> respuestas_abrir;
     std::deque<QString> respuestas_guardar;
     std::deque<QStringList> respuestas_propuesta;
     bool carpeta_se_abre = true;
+    bool documento_se_abre = true;
 
     int aperturas_de_libro = 0;
     int aperturas_de_propuesta = 0;
     QStringList nombres_propuestos;
     QStringList carpetas_abiertas;
+    QStringList documentos_abiertos;
     QStringList carpetas_de_propuesta;
     std::vector<QWidget*> padres;
 

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <utility>
 
 #include "app/gui_de_prueba.h"
@@ -301,6 +302,29 @@ TEST(RutaRecursosTest, SinCarpetaDeRecursosUsaElDirectorioActualAbsoluto) {
     EXPECT_EQ(ruta, QDir(actual.path()).canonicalPath() + "/logo.ico");
     EXPECT_TRUE(QFileInfo(ruta).isAbsolute());
 }
+
+// F1 asks the system to open the guide beside the program; a guide the system cannot open
+// (missing, or no program for it) is said in a box naming where it was looked for.
+class GuiaTest : public Escritorio, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GuiaTest, F1AbreLaGuia) {
+    const bool se_abre = GetParam();
+    dialogos->documento_se_abre = se_abre;
+    QTest::keyClick(ventana.get(), Qt::Key_F1);
+
+    const QString guia = QDir(QCoreApplication::applicationDirPath()).filePath("guia-kestravo.html");
+    EXPECT_EQ(dialogos->documentos_abiertos, QStringList{guia});
+    const std::vector<Caja> esperadas =
+        se_abre ? std::vector<Caja>{}
+                : std::vector<Caja>{advertencia("Atención", "No se encontró la guía:\n" +
+                                                                QDir::toNativeSeparators(guia))};
+    EXPECT_EQ(cajas->vistas(), esperadas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guia, GuiaTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& caso) {
+                             return std::string(caso.param ? "Abierta" : "NoSeAbre");
+                         });
 
 }  // namespace
 }  // namespace kestravo::test
