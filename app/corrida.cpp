@@ -32,10 +32,10 @@ class AvisosDeEscritorio : public Avisos {
 public:
     explicit AvisosDeEscritorio(QPointer<QWidget> ventana) : ventana_(std::move(ventana)) {}
 
-    void advertencia(std::string_view titulo, std::string_view texto) override {
+    void advertencia(TituloDeCaja titulo, std::string_view texto) override {
         caja(QMessageBox::Warning, titulo, texto);
     }
-    void error(std::string_view titulo, std::string_view texto) override {
+    void error(TituloDeCaja titulo, std::string_view texto) override {
         caja(QMessageBox::Critical, titulo, texto);
     }
     void diagnostico(std::string_view linea) override {
@@ -45,8 +45,8 @@ public:
     }
 
 private:
-    void caja(QMessageBox::Icon tipo, std::string_view titulo, std::string_view texto) {
-        en_hilo_ui([ventana = ventana_, tipo, titulo = qs(titulo), texto = qs(texto)] {
+    void caja(QMessageBox::Icon tipo, TituloDeCaja titulo, std::string_view texto) {
+        en_hilo_ui([ventana = ventana_, tipo, titulo, texto = qs(texto)] {
             // A box under the busy pointer would look as if it could not be answered.
             const bool ocupado = QApplication::overrideCursor() != nullptr;
             if (ocupado) QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -60,7 +60,7 @@ private:
 
 // A failure of the job itself, not of what the workbook holds.
 void mostrar_fallo_del_proceso(QPointer<QWidget> ventana, const QString& detalle) {
-    mostrar_caja(ventana, QMessageBox::Critical, "Error Crítico", "Error en el proceso: " + detalle);
+    mostrar_caja(ventana, QMessageBox::Critical, TituloDeCaja::error_critico, "Error en el proceso: " + detalle);
 }
 
 void proceso_pesado(QPointer<QWidget> ventana, QPointer<VentanaProceso> top, DatosProceso datos,

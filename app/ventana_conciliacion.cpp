@@ -249,7 +249,7 @@ void VentanaConciliacion::guardar_informe() {
                                               : f.absoluteFilePath() == destino.absoluteFilePath();
     };
     if (es_destino(ruta_excel_) || std::any_of(propuesta_.begin(), propuesta_.end(), es_destino)) {
-        mostrar_caja(this, QMessageBox::Critical, "Error",
+        mostrar_caja(this, QMessageBox::Critical, TituloDeCaja::error,
                      "No se pudo guardar el informe: no puede escribirse sobre el libro ni sobre "
                      "la propuesta. Elija otro nombre.");
         return;
@@ -258,11 +258,11 @@ void VentanaConciliacion::guardar_informe() {
         const PunteroOcupado ocupado;
         escribir_conciliacion(conciliacion_->conciliacion, ruta.toStdString());
     } catch (const std::exception& e) {
-        mostrar_caja(this, QMessageBox::Critical, "Error",
+        mostrar_caja(this, QMessageBox::Critical, TituloDeCaja::error,
                      "No se pudo guardar el informe: " + QString::fromUtf8(e.what()));
         return;
     }
-    mostrar_caja(this, QMessageBox::Information, "Éxito",
+    mostrar_caja(this, QMessageBox::Information, TituloDeCaja::exito,
                  "Informe guardado en:\n" + QDir::toNativeSeparators(ruta));
 }
 

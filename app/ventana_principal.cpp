@@ -313,18 +313,18 @@ void VentanaPrincipal::exportar_plantilla_excel() {
     try {
         escribir_plantilla(opcion.toStdString(), ruta.toStdString());
     } catch (const std::exception& e) {
-        mostrar_caja(this, QMessageBox::Critical, "Error",
+        mostrar_caja(this, QMessageBox::Critical, TituloDeCaja::error,
                      "No se pudo generar la plantilla: " + QString::fromUtf8(e.what()));
         return;
     }
-    mostrar_caja(this, QMessageBox::Information, "Éxito",
+    mostrar_caja(this, QMessageBox::Information, TituloDeCaja::exito,
                  "Plantilla de " + opcion + " generada correctamente.");
 }
 
 bool VentanaPrincipal::libro_elegido() {
     const QString ruta_excel = entry_archivo->text();
     if (ruta_excel.isEmpty() || !QFileInfo::exists(ruta_excel)) {
-        mostrar_caja(this, QMessageBox::Warning, "Atención", "Seleccione un archivo Excel válido.");
+        mostrar_caja(this, QMessageBox::Warning, TituloDeCaja::atencion, "Seleccione un archivo Excel válido.");
         return false;
     }
     return true;
@@ -342,7 +342,7 @@ std::optional<std::size_t> VentanaPrincipal::filas_del_libro_elegido() {
             fallo = QString::fromUtf8(e.what());
         }
     }
-    mostrar_caja(this, QMessageBox::Critical, "Error", "No se pudo leer el Excel: " + fallo);
+    mostrar_caja(this, QMessageBox::Critical, TituloDeCaja::error, "No se pudo leer el Excel: " + fallo);
     return std::nullopt;
 }
 
@@ -388,7 +388,7 @@ void VentanaPrincipal::fin_de_revision(std::optional<Revision> revision,
 void VentanaPrincipal::abrir_guia() {
     const QString ruta = ruta_guia();
     if (!dialogos_->abrir_documento(ruta)) {
-        mostrar_caja(this, QMessageBox::Warning, "Atención",
+        mostrar_caja(this, QMessageBox::Warning, TituloDeCaja::atencion,
                      "No se encontró la guía:\n" + QDir::toNativeSeparators(ruta));
     }
 }
@@ -403,7 +403,7 @@ void VentanaPrincipal::conciliar_con_propuesta() {
     try {
         tipo_con_propuesta(combo->currentText().toStdString());
     } catch (const Fallo& f) {
-        mostrar_caja(this, QMessageBox::Warning, "Atención", QString::fromStdString(f.descripcion()));
+        mostrar_caja(this, QMessageBox::Warning, TituloDeCaja::atencion, QString::fromStdString(f.descripcion()));
         return;
     }
     // Where the accountant keeps the month's workbook is where the proposal is likely saved.

@@ -168,7 +168,7 @@ void VentanaProceso::finalizar() {
         const QString libro = QDir::cleanPath(QDir::current().absoluteFilePath(ruta_excel_));
         const QString carpeta = QFileInfo(libro).path();
         if (!dialogos_.abrir_carpeta(carpeta)) {
-            mostrar_caja(parentWidget(), QMessageBox::Warning, "Atención",
+            mostrar_caja(parentWidget(), QMessageBox::Warning, TituloDeCaja::atencion,
                          "No se pudo abrir la carpeta:\n" + QDir::toNativeSeparators(carpeta));
         }
     }

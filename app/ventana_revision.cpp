@@ -174,11 +174,11 @@ void VentanaRevision::guardar_informe() {
         const PunteroOcupado ocupado;
         escribir_revision(*revision_, ruta.toStdString());
     } catch (const std::exception& e) {
-        mostrar_caja(this, QMessageBox::Critical, "Error",
+        mostrar_caja(this, QMessageBox::Critical, TituloDeCaja::error,
                      "No se pudo guardar el informe: " + QString::fromUtf8(e.what()));
         return;
     }
-    mostrar_caja(this, QMessageBox::Information, "Éxito",
+    mostrar_caja(this, QMessageBox::Information, TituloDeCaja::exito,
                  "Informe guardado en:\n" + QDir::toNativeSeparators(ruta));
 }
 

@@ -74,8 +74,8 @@ private:
 
 class SinAvisos : public Avisos {
 public:
-    void advertencia(std::string_view t, std::string_view x) override { std::cerr << t << ": " << x << '\n'; }
-    void error(std::string_view t, std::string_view x) override { std::cerr << t << ": " << x << '\n'; }
+    void advertencia(TituloDeCaja t, std::string_view x) override { std::cerr << texto_de(t) << ": " << x << '\n'; }
+    void error(TituloDeCaja t, std::string_view x) override { std::cerr << texto_de(t) << ": " << x << '\n'; }
     void diagnostico(std::string_view) override {}
 };
 

@@ -12,11 +12,11 @@ namespace kestravo::cli {
 class AvisosConsola : public Avisos {
 public:
     AvisosConsola(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
-    void advertencia(std::string_view titulo, std::string_view texto) override {
-        err_ << titulo << ": " << texto << std::endl;
+    void advertencia(TituloDeCaja titulo, std::string_view texto) override {
+        err_ << texto_de(titulo) << ": " << texto << std::endl;
     }
-    void error(std::string_view titulo, std::string_view texto) override {
-        err_ << titulo << ": " << texto << std::endl;
+    void error(TituloDeCaja titulo, std::string_view texto) override {
+        err_ << texto_de(titulo) << ": " << texto << std::endl;
     }
     void diagnostico(std::string_view linea) override { out_ << linea << std::endl; }
 

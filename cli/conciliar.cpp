@@ -109,7 +109,7 @@ int conciliar(const std::vector<std::string_view>& args, std::ostream& out, std:
     try {
         c = conciliar_libro(datos, propuesta, avisos);
     } catch (const FalloValidacion& e) {
-        avisos.error("Error Crítico", "Error en el proceso: " + std::string(e.what()));
+        avisos.error(TituloDeCaja::error_critico, "Error en el proceso: " + std::string(e.what()));
         return kUsoIncorrecto;
     }
     if (!c) return kFallo;

@@ -25,7 +25,7 @@ int convertir(const std::vector<std::string_view>& args, std::ostream& out, std:
         }
         return kExito;
     } catch (const FalloValidacion& e) {
-        avisos.error("Error Crítico", "Error en el proceso: " + std::string(e.what()));
+        avisos.error(TituloDeCaja::error_critico, "Error en el proceso: " + std::string(e.what()));
         return kUsoIncorrecto;
     }
 }

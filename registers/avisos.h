@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "registers/titulos_de_caja.h"
+
 namespace kestravo {
 
 // How a run reaches the user: modal message boxes (the call returns once the user has
@@ -11,9 +13,9 @@ class Avisos {
 public:
     virtual ~Avisos() = default;
     // A warning box: unusable input.
-    virtual void advertencia(std::string_view titulo, std::string_view texto) = 0;
+    virtual void advertencia(TituloDeCaja titulo, std::string_view texto) = 0;
     // An error box: a failure.
-    virtual void error(std::string_view titulo, std::string_view texto) = 0;
+    virtual void error(TituloDeCaja titulo, std::string_view texto) = 0;
     // One diagnostic line for standard output, without its line end.
     virtual void diagnostico(std::string_view linea) = 0;
 };

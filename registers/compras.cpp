@@ -82,7 +82,7 @@ bool generar_compras(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino) {
 
     const EtapaDeFilas etapa{
         .campos = kCampos,
-        .titulo = "Error de Datos",
+        .titulo = TituloDeCaja::error_de_datos,
         .texto = [](std::string_view e) {
             return "No se pudo procesar: " + std::string(e) +
                    "\n\nRevisa si hay celdas vacías en columnas numéricas.";

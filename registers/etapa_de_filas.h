@@ -15,7 +15,7 @@ namespace kestravo {
 // How a register reports a row that cannot become a record line.
 struct EtapaDeFilas {
     std::span<const Campo> campos;
-    std::string_view titulo;                          // the error box's title
+    TituloDeCaja titulo;                              // the error box's title
     std::function<std::string(std::string_view)> texto;  // the box's text for description e
     // The standard-output line for e, when the register writes one.
     std::function<std::string(std::string_view)> diagnostico = nullptr;

@@ -90,7 +90,7 @@ bool generar_no_domiciliado(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino
     normalizar_columnas_texto(hoja, kColumnasTexto, true);
     const EtapaDeFilas etapa{
         .campos = kCampos,
-        .titulo = "Error No Domiciliados",
+        .titulo = TituloDeCaja::error_no_domiciliados,
         .texto = [](std::string_view e) { return "Error en procesamiento: " + std::string(e); },
     };
     return construir_lineas(hoja, etapa, avisos, destino);

@@ -177,7 +177,7 @@ bool generar_ventas(Hoja& hoja, Avisos& avisos, DestinoDeLineas& destino) {
     ajustar_notas_de_credito(hoja);
     const EtapaDeFilas etapa{
         .campos = kCampos,
-        .titulo = "Error en Ventas",
+        .titulo = TituloDeCaja::error_en_ventas,
         .texto = [](std::string_view e) { return "Error procesando fila: " + std::string(e); },
     };
     return construir_lineas(hoja, etapa, avisos, destino);

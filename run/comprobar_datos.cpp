@@ -33,14 +33,14 @@ void comprobar_datos(DatosProceso& d, bool con_razon_social) {
 
 void reportar_fallo(const Fallo& f, Avisos& avisos) {
     switch (f.tipo()) {
-        case TipoFallo::valor_invalido: avisos.advertencia("Atención", f.descripcion()); return;
+        case TipoFallo::valor_invalido: avisos.advertencia(TituloDeCaja::atencion, f.descripcion()); return;
         case TipoFallo::archivo_no_encontrado:
-            avisos.error("Archivo No Encontrado", f.descripcion());
+            avisos.error(TituloDeCaja::archivo_no_encontrado, f.descripcion());
             return;
         case TipoFallo::columna_faltante:
         case TipoFallo::error_lectura: break;
     }
-    avisos.error("Error", "No se pudo procesar el archivo:\n" + f.descripcion());
+    avisos.error(TituloDeCaja::error, "No se pudo procesar el archivo:\n" + f.descripcion());
     avisos.diagnostico("Error procesando el archivo: " + f.descripcion());
 }
 

@@ -19,11 +19,11 @@ namespace {
 class DiagnosticosRetenidos : public Avisos {
 public:
     explicit DiagnosticosRetenidos(Avisos& destino) : destino_(destino) {}
-    void advertencia(std::string_view titulo, std::string_view texto) override {
+    void advertencia(TituloDeCaja titulo, std::string_view texto) override {
         soltar();
         destino_.advertencia(titulo, texto);
     }
-    void error(std::string_view titulo, std::string_view texto) override {
+    void error(TituloDeCaja titulo, std::string_view texto) override {
         soltar();
         destino_.error(titulo, texto);
     }

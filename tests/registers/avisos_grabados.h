@@ -42,11 +42,11 @@ inline void PrintTo(const Aviso& a, std::ostream* os) {
 // return at once, as if the user had dismissed them.
 class AvisosGrabados : public Avisos {
 public:
-    void advertencia(std::string_view titulo, std::string_view texto) override {
-        llamadas.push_back(Aviso::advertencia(std::string(titulo), std::string(texto)));
+    void advertencia(TituloDeCaja titulo, std::string_view texto) override {
+        llamadas.push_back(Aviso::advertencia(std::string(texto_de(titulo)), std::string(texto)));
     }
-    void error(std::string_view titulo, std::string_view texto) override {
-        llamadas.push_back(Aviso::error(std::string(titulo), std::string(texto)));
+    void error(TituloDeCaja titulo, std::string_view texto) override {
+        llamadas.push_back(Aviso::error(std::string(texto_de(titulo)), std::string(texto)));
     }
     void diagnostico(std::string_view linea) override {
         llamadas.push_back(Aviso::diagnostico(std::string(linea)));
