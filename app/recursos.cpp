@@ -22,7 +22,7 @@ QString ruta_guia() {
     const QString carpeta = QCoreApplication::instance() != nullptr
                                 ? QCoreApplication::applicationDirPath()
                                 : QDir::currentPath();
-    return QDir(carpeta).filePath("guia-kestravo.html");
+    return QDir(carpeta).filePath("guia.html");
 }
 
 }  // namespace kestravo::app

@@ -312,7 +312,7 @@ TEST_P(GuiaTest, F1AbreLaGuia) {
     dialogos->documento_se_abre = se_abre;
     QTest::keyClick(ventana.get(), Qt::Key_F1);
 
-    const QString guia = QDir(QCoreApplication::applicationDirPath()).filePath("guia-kestravo.html");
+    const QString guia = QDir(QCoreApplication::applicationDirPath()).filePath("guia.html");
     EXPECT_EQ(dialogos->documentos_abiertos, QStringList{guia});
     const std::vector<Caja> esperadas =
         se_abre ? std::vector<Caja>{}
