@@ -20,7 +20,7 @@ falla() { echo "instalador: $*" >&2; exit 1; }
 wine "$instalador" /S
 wineserver --wait
 for f in kestravo.exe kestravo-convert.exe desinstalar.exe LEAME.txt resources/logo.ico \
-         licencias/LGPL-3.txt; do
+         licencias/LGPL-3.txt licencias/libqt6core6.txt licencias/libisal2.txt; do
   [ -f "$programas/$f" ] || falla "falta $f en $programas"
 done
 [ -f "$menu/KESTRAVO.lnk" ] || falla "falta el acceso directo del menú Inicio"

@@ -26,8 +26,9 @@ done
 cp resources/logo.ico "$carpeta/resources/"
 
 # The licences of everything linked into the programs: Debian's copyright file of each
-# library, the texts they refer to, and how to rebuild against another Qt.
-for doc in libqt6core6 libzip4 libexpat1 libxlsxwriter4 libdeflate0 zlib1g libstdc++6 \
+# library (Qt's covers what qtbase bundles: FreeType, HarfBuzz, libpng, PCRE2...), the
+# texts they refer to, and how to rebuild against another Qt.
+for doc in libqt6core6 libzip4 libexpat1 libxlsxwriter4 libdeflate0 libisal2 zlib1g libstdc++6 \
            mingw-w64-x86-64-dev gcc-mingw-w64-x86-64-posix-runtime; do
   cp "/usr/share/doc/$doc/copyright" "$carpeta/licencias/$doc.txt"
 done
