@@ -56,9 +56,10 @@ guia:
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target guia
 
 # The Windows programs, cross-compiled with MinGW-w64 from Debian's own sources, into
-# build-windows/ and dist/ (the first run on a machine builds Qt: about 40 minutes).
-windows:
-	@scripts/windows/programa.sh
+# build-windows/ and dist/ (the first run on a machine builds Qt: about 40 minutes), with
+# the guide beside them.
+windows: guia
+	@KESTRAVO_GUIA=$(BUILD_DIR)/guia/guia.html scripts/windows/programa.sh
 
 # The core and converter tests for Windows, run under Wine, and the Windows converter's
 # output against the Linux build's.
