@@ -5,7 +5,7 @@ FUZZ_SECONDS ?= 240
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build build-san fuzz setup clean windows test-windows
+.PHONY: run test build build-san fuzz setup clean windows test-windows guia
 
 run: build
 	$(BUILD_DIR)/bin/kestravo
@@ -47,10 +47,19 @@ fuzz:
 setup:
 	@scripts/setup.sh
 
+# The accountants' guide, in Spanish: $(BUILD_DIR)/guia/guia.html, one page that opens
+# offline. Its examples are what kestravo-convert says of the example workbooks, and its
+# pictures are taken afresh (docs/guia/capturas.sh).
+guia:
+	@scripts/setup.sh guia
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target guia
+
 # The Windows programs, cross-compiled with MinGW-w64 from Debian's own sources, into
-# build-windows/ and dist/ (the first run on a machine builds Qt: about 40 minutes).
-windows:
-	@scripts/windows/programa.sh
+# build-windows/ and dist/ (the first run on a machine builds Qt: about 40 minutes), with
+# the guide beside them.
+windows: guia
+	@KESTRAVO_GUIA=$(BUILD_DIR)/guia/guia.html scripts/windows/programa.sh
 
 # The core and converter tests for Windows, run under Wine, and the Windows converter's
 # output against the Linux build's.

@@ -14,9 +14,11 @@ packages=(
   unzip time
 )
 
-# `setup.sh fuzz`: also the compiler and runtime of the fuzz targets.
-if [ "${1:-}" = fuzz ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+# `setup.sh fuzz`: also the compiler and runtime of the fuzz targets; `setup.sh guia`: also
+# what builds the accountants' guide (pandoc joins its pages, jq reads the converter's JSON).
+case "${1:-}" in
+  fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  guia) packages+=(pandoc jq) ;;
+esac
 
 instalar_paquetes "${packages[@]}"

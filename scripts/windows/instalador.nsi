@@ -1,6 +1,6 @@
 ; The per-user installer of KESTRAVO: Spanish, into the user's own programs folder, without
-; administrator rights; a Start-menu shortcut and an uninstaller listed among the user's
-; installed programs. makensis -DVERSION=… -DORIGEN=<folder of the portable ZIP> -DSALIDA=…
+; administrator rights; Start-menu shortcuts to the program and to its guide, and an
+; uninstaller listed among the user's installed programs. makensis -DVERSION=… -DORIGEN=<folder of the portable ZIP> -DSALIDA=…
 Unicode true
 Target amd64-unicode
 !include "MUI2.nsh"
@@ -38,6 +38,7 @@ Section "KESTRAVO"
   File /r "${ORIGEN}\*"
   WriteUninstaller "$INSTDIR\desinstalar.exe"
   CreateShortcut "$SMPROGRAMS\KESTRAVO.lnk" "$INSTDIR\kestravo.exe" "" "$INSTDIR\resources\logo.ico"
+  CreateShortcut "$SMPROGRAMS\Guía de KESTRAVO.lnk" "$INSTDIR\guia.html"
   WriteRegStr HKCU "Software\KESTRAVO" "Carpeta" "$INSTDIR"
   WriteRegStr HKCU "${DESINSTALAR}" "DisplayName" "KESTRAVO"
   WriteRegStr HKCU "${DESINSTALAR}" "DisplayVersion" "${VERSION}"
@@ -53,9 +54,11 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\KESTRAVO.lnk"
+  Delete "$SMPROGRAMS\Guía de KESTRAVO.lnk"
   Delete "$INSTDIR\kestravo.exe"
   Delete "$INSTDIR\kestravo-convert.exe"
   Delete "$INSTDIR\LEAME.txt"
+  Delete "$INSTDIR\guia.html"
   RMDir /r "$INSTDIR\resources"
   RMDir /r "$INSTDIR\licencias"
   Delete "$INSTDIR\desinstalar.exe"
