@@ -60,17 +60,22 @@ std::vector<TotalDeTipo> totales(std::span<const Documento> documentos) {
     return lista;
 }
 
+// A CAR's hash in 32 bits: equal ones are told apart by their CARs.
+std::uint32_t hash_de(std::string_view car) {
+    const std::uint64_t h = std::hash<std::string_view>{}(car);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
 // Where each CAR of one side stands first. Hashes sorted with their places, rather than a
-// table of whole keys: a million documents take 16 bytes each, and the rare equal hashes
-// are told apart by their CARs.
+// table of whole keys: a million documents take 12 bytes each, and the equal hashes are
+// told apart by their CARs.
 class IndiceDeCar {
 public:
     explicit IndiceDeCar(std::span<const Documento> documentos)
         : documentos_(documentos), primera_(documentos.size()), repetida_(documentos.size(), false) {
-        const std::hash<std::string_view> hash;
         orden_.reserve(documentos.size());
         for (std::size_t i = 0; i < documentos.size(); ++i) {
-            orden_.emplace_back(hash(documentos[i].car), static_cast<std::uint32_t>(i));
+            orden_.emplace_back(hash_de(documentos[i].car), static_cast<std::uint32_t>(i));
         }
         std::sort(orden_.begin(), orden_.end());
         // Within one hash, places come in order: each takes the first earlier one of its CAR.
@@ -99,7 +104,7 @@ public:
 
     // The first place of `car`, if the side has it.
     std::optional<std::size_t> buscar(std::string_view car) const {
-        const std::uint64_t h = std::hash<std::string_view>{}(car);
+        const std::uint32_t h = hash_de(car);
         auto en = std::lower_bound(orden_.begin(), orden_.end(), std::make_pair(h, std::uint32_t{0}));
         for (; en != orden_.end() && en->first == h; ++en) {
             if (documentos_[en->second].car == car) return primera_[en->second];
@@ -109,7 +114,7 @@ public:
 
 private:
     std::span<const Documento> documentos_;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> orden_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> orden_;
     std::vector<std::uint32_t> primera_;
     std::vector<bool> repetida_;
 };

@@ -72,12 +72,14 @@ constexpr std::pair<Dato, std::int64_t DocumentoPropuesta::*> kSumas[] = {
 }  // namespace
 
 LectorDeLineas::LectorDeLineas(const Encabezado& encabezado, char separador, std::string donde,
-                               std::uint32_t parte, Propuesta& destino)
+                               std::uint32_t parte, const Propuesta& propuesta,
+                               DestinoDePropuesta& destino)
     : encabezado_(encabezado),
       separador_(separador),
       con_comillas_(separador == ','),
       donde_(std::move(donde)),
       parte_(parte),
+      propuesta_(propuesta),
       destino_(destino),
       lineas_con_separador_final_(encabezado.termina_en_separador) {
     for (const Encabezado::Columnas& c : encabezado_.datos) {
@@ -276,10 +278,10 @@ std::optional<std::uint32_t> LectorDeLineas::realinear(std::uint32_t campos) {
 }
 
 void LectorDeLineas::guardar(std::uint32_t numero) {
-    documento_.fijar_textos(destino_.textos.guardar(textos_), limites_);
+    documento_.fijar_textos(textos_.data(), limites_);
     documento_.parte = parte_;
     documento_.linea = numero;
-    destino_.documentos.push_back(documento_);
+    destino_.agregar(documento_, propuesta_);
 }
 
 void LectorDeLineas::leer(std::string_view linea, std::uint32_t numero) {

@@ -20,9 +20,10 @@ namespace kestravo {
 // in place, and the line is refused when no single way does. Nothing is read shifted.
 class LectorDeLineas {
 public:
-    // `donde` names the part in messages; documents go to `destino` as part `parte`.
+    // `donde` names the part in messages; documents go to `destino` as part `parte` of
+    // `propuesta`.
     LectorDeLineas(const Encabezado& encabezado, char separador, std::string donde,
-                   std::uint32_t parte, Propuesta& destino);
+                   std::uint32_t parte, const Propuesta& propuesta, DestinoDePropuesta& destino);
 
     // `linea` without its end; blank lines are skipped. A line that cannot be read is a
     // FalloPropuesta.
@@ -69,7 +70,8 @@ private:
     const bool con_comillas_;
     const std::string donde_;
     const std::uint32_t parte_;
-    Propuesta& destino_;
+    const Propuesta& propuesta_;
+    DestinoDePropuesta& destino_;
 
     std::vector<std::pair<std::uint32_t, std::string_view>> leidas_;  // every column read, by index
     // Whether this part's lines have shown a separator at their end, which is how an empty
