@@ -62,6 +62,10 @@ private:
     void agregar_texto(std::string_view crudo, bool con_entidades);
     std::optional<std::uint32_t> indice(Dato d) const;
 
+    // Where the fields past the header's of a CSV line of `campos` fields are the decimal
+    // commas of its amounts or its rate (12,50): the first such value's refusal.
+    std::optional<FalloPropuesta> coma_decimal(std::uint32_t campos, std::uint32_t numero);
+
     // Reads the line as having `campos` fields and keeps its document; or why it cannot.
     std::optional<FalloPropuesta> leer_con(std::uint32_t campos, std::uint32_t numero);
 
@@ -74,6 +78,13 @@ private:
     DestinoDePropuesta& destino_;
 
     std::vector<std::pair<std::uint32_t, std::string_view>> leidas_;  // every column read, by index
+    // The amounts' columns and the rate's, by index: where a decimal comma may cut a field.
+    struct Numerica {
+        std::uint32_t columna;
+        std::string_view nombre;
+        bool es_tasa;
+    };
+    std::vector<Numerica> numericas_;
     // Whether this part's lines have shown a separator at their end, which is how an empty
     // field past the header's is read first.
     bool lineas_con_separador_final_;

@@ -35,11 +35,26 @@ bool es_zip(const std::array<char, 4>& inicio) {
                          "No se pudo leer '" + ruta + "': " + describir_errno(codigo) + ".");
 }
 
+// An Excel workbook is a ZIP too: its package's list of types and its parts under xl/
+// tell it, whatever its name says.
+bool es_libro_de_excel(const ArchivoZip& zip) {
+    const auto hay = [&](const auto& cumple) {
+        return std::any_of(zip.entradas().begin(), zip.entradas().end(),
+                           [&](const ArchivoZip::Entrada& e) { return cumple(e.nombre); });
+    };
+    return hay([](const std::string& n) { return n == "[Content_Types].xml"; }) &&
+           hay([](const std::string& n) { return n.starts_with("xl/"); });
+}
+
 void leer_zip(const std::string& ruta, std::size_t trozo, LectorDePartes& lector) {
     const ArchivoZip zip(ruta);
     if (zip.entradas().empty()) {
         throw FalloPropuesta(TipoFalloPropuesta::no_es_propuesta,
                              "'" + ruta + "' es un archivo ZIP sin ninguna parte: no es una propuesta de SUNAT.");
+    }
+    if (es_libro_de_excel(zip)) {
+        throw FalloPropuesta(TipoFalloPropuesta::no_es_propuesta,
+                             "'" + ruta + "' es un libro de Excel, no la propuesta que SUNAT exporta (ZIP, TXT o CSV).");
     }
     for (const ArchivoZip::Entrada& entrada : zip.entradas()) {
         const std::string donde = "'" + entrada.nombre + "' en '" + ruta + "'";

@@ -102,6 +102,7 @@ private:
         if (termina_en_separador) nombres.pop_back();
         auto leido = reconocer_encabezado(nombres);
         if (const auto* falta = std::get_if<ColumnaFaltante>(&leido)) {
+            rechazar_otro_separador(linea);
             throw FalloPropuesta(TipoFalloPropuesta::no_es_propuesta,
                                  donde_ + " no es una propuesta de SUNAT: su primera línea no tiene la columna '" +
                                      std::string(falta->nombre) + "'.");
@@ -119,6 +120,27 @@ private:
                                      ": se concilia un registro a la vez.");
         }
         lineas_.emplace(encabezado, separador, donde_, parte_, propuesta_, destino_);
+    }
+
+    // A header cut at tabs or at «;», as a spreadsheet saves text, is told so: its missing
+    // column would say nothing of why. It is one when it reads as a proposal's cut there, or
+    // when it has neither of SUNAT's separators at all.
+    void rechazar_otro_separador(std::string_view linea) const {
+        constexpr struct {
+            char separador;
+            std::string_view nombre;
+        } kOtros[] = {{'\t', "tabuladores"}, {';', "«;»"}};
+        const bool sin_separador = linea.find_first_of("|,") == std::string_view::npos;
+        for (const auto& otro : kOtros) {
+            if (linea.find(otro.separador) == std::string_view::npos) continue;
+            if (!sin_separador &&
+                !std::holds_alternative<Encabezado>(reconocer_encabezado(nombres_del_encabezado(linea, otro.separador)))) {
+                continue;
+            }
+            throw FalloPropuesta(TipoFalloPropuesta::no_es_propuesta,
+                                 donde_ + " está separado por " + std::string(otro.nombre) +
+                                     ": no es una propuesta de SUNAT como se descarga, separada por «|» o por «,».");
+        }
     }
 
     // Room for the whole part at once, from the size of its first lines: a million
