@@ -32,6 +32,12 @@ bool en_soles(const Documento& d) { return d.moneda.empty() || d.moneda == "PEN"
 // The rate a document stands at: an empty one in soles is 1.000.
 std::int64_t tasa(const Documento& d) { return d.tipo_cambio == 0 && en_soles(d) ? 1000 : d.tipo_cambio; }
 
+// The rate as a finding shows it: none where a document in another currency has none.
+std::string texto_de_tasa(const Documento& d) {
+    const std::int64_t t = tasa(d);
+    return t == 0 ? std::string() : milesimas_a_texto(t);
+}
+
 // What a row's amounts are worth in soles, in céntimos, rounded half away from zero.
 std::int64_t a_soles(std::int64_t centimos, const Documento& d) {
     if (en_soles(d) || d.tipo_cambio <= 0) return centimos;
@@ -170,8 +176,7 @@ public:
             diferencia(l, p, "moneda", "La moneda", std::string(l.moneda), std::string(p.moneda), "");
         }
         if (std::llabs(tasa(l) - tasa(p)) >= 1) {
-            diferencia(l, p, "tipo_cambio", "El tipo de cambio", milesimas_a_texto(tasa(l)),
-                       milesimas_a_texto(tasa(p)), "");
+            diferencia(l, p, "tipo_cambio", "El tipo de cambio", texto_de_tasa(l), texto_de_tasa(p), "");
         }
         // A voided document's amounts say nothing more: the workbook should carry it at 0.
         if (p.anulado) {
@@ -208,9 +213,14 @@ private:
         // A code is quoted: a blank around it is the difference more often than the code.
         const std::string comillas_a = campo == "moneda" ? "«" : "";
         const std::string comillas_b = campo == "moneda" ? "»" : "";
-        std::string mensaje = std::string(nombre) + " difiere: " + comillas_a + valor_libro +
-                              comillas_b + " en el libro" + std::string(por_ajuste) + " y " +
-                              comillas_a + valor_propuesta + comillas_b + " en la propuesta de SUNAT";
+        // A rate that is not there is said so: an empty one reads as a slip of the message.
+        const auto mostrado = [&](const std::string& valor) {
+            return valor.empty() && campo == "tipo_cambio" ? std::string("ninguno")
+                                                           : comillas_a + valor + comillas_b;
+        };
+        std::string mensaje = std::string(nombre) + " difiere: " + mostrado(valor_libro) + " en el libro" +
+                              std::string(por_ajuste) + " y " + mostrado(valor_propuesta) +
+                              " en la propuesta de SUNAT";
         agregar({.clase = Clase::diferencia, .libro = &l, .propuesta = &p, .campo = campo,
                  .valor_libro = std::move(valor_libro), .valor_propuesta = std::move(valor_propuesta),
                  .mensaje = std::move(mensaje)});
