@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <optional>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -108,14 +108,30 @@ public:
     // Whether the CAR first at `i` stands again later.
     bool repetida(std::size_t i) const { return repetida_[i]; }
 
-    // The first place of `car`, if the side has it.
-    std::optional<std::size_t> buscar(std::string_view car) const {
-        const std::uint32_t h = hash_de(car);
-        auto en = std::lower_bound(orden_.begin(), orden_.end(), std::make_pair(h, std::uint32_t{0}));
-        for (; en != orden_.end() && en->first == h; ++en) {
-            if (documentos_[en->second].car == car) return primera_[en->second];
+    static constexpr std::uint32_t kNinguna = std::numeric_limits<std::uint32_t>::max();
+
+    // For each place of this side where a CAR stands first, the first place of the same CAR
+    // on `otro`; kNinguna where it has none, and at the later places. Both sides are walked
+    // once in hash order: a search for each of a million CARs would wait on memory each time.
+    std::vector<std::uint32_t> pares_en(const IndiceDeCar& otro) const {
+        std::vector<std::uint32_t> par(documentos_.size(), kNinguna);
+        std::size_t j = 0;
+        for (std::size_t i = 0; i < orden_.size();) {
+            const std::uint32_t h = orden_[i].first;
+            std::size_t hasta = i;
+            while (hasta < orden_.size() && orden_[hasta].first == h) ++hasta;
+            while (j < otro.orden_.size() && otro.orden_[j].first < h) ++j;
+            for (std::size_t k = j; k < otro.orden_.size() && otro.orden_[k].first == h; ++k) {
+                const std::uint32_t suya = otro.orden_[k].second;
+                if (otro.primera_[suya] != suya) continue;
+                for (std::size_t m = i; m < hasta; ++m) {
+                    const std::uint32_t mia = orden_[m].second;
+                    if (primera_[mia] == mia && documentos_[mia].car == otro.documentos_[suya].car) par[mia] = suya;
+                }
+            }
+            i = hasta;
         }
-        return std::nullopt;
+        return par;
     }
 
 private:
@@ -259,6 +275,7 @@ Conciliacion conciliar(std::span<const Documento> libro, std::span<const Documen
 
     const IndiceDeCar en_libro(libro);
     const IndiceDeCar en_propuesta(propuesta);
+    const std::vector<std::uint32_t> pares = en_libro.pares_en(en_propuesta);
     std::vector<bool> emparejada(propuesta.size(), false);
     for (std::size_t i = 0; i < libro.size(); ++i) {
         const Documento& d = libro[i];
@@ -267,15 +284,14 @@ Conciliacion conciliar(std::span<const Documento> libro, std::span<const Documen
             comparador.duplicado(d, libro[primera], true);
             continue;
         }
-        const auto par = en_propuesta.buscar(d.car);
-        if (!par) {
+        const std::uint32_t par = pares[i];
+        if (par == IndiceDeCar::kNinguna) {
             comparador.solo_en_libro(d);
             continue;
         }
-        emparejada[*par] = true;
+        emparejada[par] = true;
         // A document repeated on either side has a finding: it does not coincide.
-        if (comparador.comparar(d, propuesta[*par]) && !en_libro.repetida(i) &&
-            !en_propuesta.repetida(*par)) {
+        if (comparador.comparar(d, propuesta[par]) && !en_libro.repetida(i) && !en_propuesta.repetida(par)) {
             ++c.coinciden;
         }
     }
