@@ -304,10 +304,11 @@ void LectorDeLineas::leer(std::string_view linea, std::uint32_t numero) {
     const bool sin_el_final_primero = final_vacio && lineas_con_separador_final_;
     const std::uint32_t primero = sin_el_final_primero ? escritos - 1 : escritos;
     // Read without its empty last field, a CSV line may still be one a decimal comma cut:
-    // that field is then the line's own last one, pushed there.
+    // that field is then the line's own last one, pushed there. Only the rate's can be, as
+    // it follows the currency: a cut amount pushes a number into the currency's column.
     const auto sin_coma_decimal = [&](std::uint32_t leidos) {
         if (leidos == escritos) return;
-        if (auto coma = coma_decimal(escritos, numero)) throw *coma;
+        if (auto coma = coma_decimal(escritos, numero, true)) throw *coma;
     };
     auto fallo = leer_con(primero, numero);
     if (!fallo) {
@@ -326,7 +327,8 @@ void LectorDeLineas::leer(std::string_view linea, std::uint32_t numero) {
     throw *fallo;
 }
 
-std::optional<FalloPropuesta> LectorDeLineas::coma_decimal(std::uint32_t campos, std::uint32_t numero) {
+std::optional<FalloPropuesta> LectorDeLineas::coma_decimal(std::uint32_t campos, std::uint32_t numero,
+                                                           bool solo_la_tasa) {
     const std::uint32_t columnas = encabezado_.columnas;
     if (separador_ != ',' || campos <= columnas) return std::nullopt;
     const std::string_view original = linea_;
@@ -341,6 +343,7 @@ std::optional<FalloPropuesta> LectorDeLineas::coma_decimal(std::uint32_t campos,
     std::vector<std::uint32_t> cortes;  // the fields whose comma after them is a decimal one
     const Numerica* primera = nullptr;
     for (const Numerica& n : numericas_) {
+        if (solo_la_tasa && !n.es_tasa) continue;
         const auto unidos = static_cast<std::uint32_t>(cortes.size());
         if (campos - unidos == columnas) break;
         const std::uint32_t i = n.columna + unidos;
@@ -408,7 +411,7 @@ std::optional<FalloPropuesta> LectorDeLineas::leer_con(std::uint32_t campos, std
         guardar(numero);
         return std::nullopt;
     }
-    if (auto coma = coma_decimal(campos, numero)) return coma;
+    if (auto coma = coma_decimal(campos, numero, false)) return coma;
     const std::uint32_t extra = campos - columnas;
     const std::string separador(1, separador_);
     const std::string de_mas = extra == 1 ? "un '" + separador + "' de más que no se deja ubicar"

@@ -63,8 +63,9 @@ private:
     std::optional<std::uint32_t> indice(Dato d) const;
 
     // Where the fields past the header's of a CSV line of `campos` fields are the decimal
-    // commas of its amounts or its rate (12,50): the first such value's refusal.
-    std::optional<FalloPropuesta> coma_decimal(std::uint32_t campos, std::uint32_t numero);
+    // commas of its amounts or its rate (12,50), or of the rate alone: the first such
+    // value's refusal.
+    std::optional<FalloPropuesta> coma_decimal(std::uint32_t campos, std::uint32_t numero, bool solo_la_tasa);
 
     // Reads the line as having `campos` fields and keeps its document; or why it cannot.
     std::optional<FalloPropuesta> leer_con(std::uint32_t campos, std::uint32_t numero);

@@ -405,6 +405,23 @@ TEST(LeerPropuesta, UnaComaSinComillasEnUnNombreDeUnCsvSeRealinea) {
                                         reemplazar(kNotaVentaLeida, "COMERCIAL DOS", "COMERCIAL, DOS")}));
 }
 
+// Whole amounts side by side look like one amount cut by a decimal comma, and a line ending
+// in a separator leaves a field for the cut: without a currency to keep the columns apart,
+// such a line is still read as it comes.
+TEST(LeerPropuesta, ImportesEnterosSeguidosEnUnCsvSinMonedaSeLeenComoVienen) {
+    const TempDir dir;
+    const fs::path ruta = dir.file("propuesta.csv");
+    const std::string factura = reemplazar(kFacturaCompra, "|1000|180|200.50|36.09|0|0|0|0|0|0|1416.59|PEN|1.000|",
+                                           "|100|18|0|0|0|0|0|0|0|0|118|||");
+    escribir_bytes(ruta, reemplazar(kEncabezadoCompras + "|\n" + factura + "|\n", "|", ","));
+    const Propuesta p = leer_de_dos_maneras({ruta});
+    ASSERT_EQ(p.documentos.size(), 1u);
+    EXPECT_EQ(p.documentos[0].base, 10000);
+    EXPECT_EQ(p.documentos[0].igv, 1800);
+    EXPECT_EQ(p.documentos[0].total, 11800);
+    EXPECT_EQ(p.documentos[0].moneda(), "");
+}
+
 // ---------------------------------------------------------------------------------------
 // Refusals, each with its message.
 
