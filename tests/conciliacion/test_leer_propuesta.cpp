@@ -450,6 +450,12 @@ std::string libro_de_excel(const std::vector<std::vector<test::Cell>>& filas) {
     return test::leer_bytes(ruta);
 }
 
+// The bytes of a ZIP of `partes`, made in a folder of its own.
+std::string zip_aparte(const std::map<std::string, std::string>& partes) {
+    const TempDir dir;
+    return zip_de(dir.path(), partes);
+}
+
 std::vector<CasoRechazo> rechazos() {
     using enum TipoFalloPropuesta;
     const std::string ventas = test::propuesta_de_ventas();
@@ -587,6 +593,20 @@ std::vector<CasoRechazo> rechazos() {
         {"ImporteConComaDeMiles", {{"p.txt", compras_con("|1416.59|", "|1,416.59|")}}, valor_ilegible,
          [](const auto& r) {
              return "La línea 3 de '" + r[0] + "' tiene en 'Total CP' «1,416.59», que no es un importe.";
+         }},
+        // One value that cannot be read refuses the whole proposal, named by part, line and
+        // column.
+        {"ImporteConComaDecimal", {{"p.txt", compras_con("|36.09|", "|36,09|")}}, valor_ilegible,
+         [](const auto& r) {
+             return "La línea 3 de '" + r[0] + "' tiene en 'IGV / IPM DGNG' «36,09», que no es un importe.";
+         }},
+        {"FechaIlegibleEnLaSegundaParteDeUnZip",
+         {{"propuesta.zip", zip_aparte({{"parte1.txt", test::propuesta_de_compras()},
+                                        {"parte2.txt", compras_con("|02/03/2026|", "|31-01-2026|")}})}},
+         valor_ilegible,
+         [](const auto& r) {
+             return "La línea 3 de 'parte2.txt' en '" + r[0] +
+                    "' tiene en 'Fecha de emisión' «31-01-2026», que no es una fecha dd/mm/aaaa.";
          }},
         // In a CSV a decimal comma cuts its amount in two: the amount is named, not the shift.
         {"ImporteConComaDecimalEnUnCsv", {{"p.csv", reemplazar(separado_por_comas, ",200.50,", ",200,50,")}},
