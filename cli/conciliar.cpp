@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -53,6 +55,14 @@ void escribir_hallazgo(std::ostream& out, const Hallazgo& h) {
     out << "}\n";
 }
 
+bool es_xlsx(std::string_view ruta) {
+    constexpr std::string_view kExtension = ".xlsx";
+    if (ruta.size() <= kExtension.size()) return false;
+    const std::string_view final = ruta.substr(ruta.size() - kExtension.size());
+    return std::equal(final.begin(), final.end(), kExtension.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
 void escribir_lado(std::ostream& out, const std::vector<TotalDeTipo>& lado) {
     out << '[';
     for (std::size_t i = 0; i < lado.size(); ++i) {
@@ -82,6 +92,12 @@ int conciliar(const std::vector<std::string_view>& args, std::ostream& out, std:
     const std::string registro = *leidos->valor("--registro");
     const auto etiqueta = etiqueta_de(registro);
     if (!etiqueta) return uso_incorrecto(err, registro_desconocido(registro));
+    // The report is a workbook: a name of another kind would hide what it holds, or be
+    // taken for the TXT the register is.
+    if (const auto informe = leidos->valor("--informe"); informe && !es_xlsx(*informe)) {
+        return uso_incorrecto(err, "el informe es un libro de Excel: dé a --informe un nombre que termine en "
+                                   ".xlsx, no '" + *informe + "'.");
+    }
     // The report replaces a file of its name: never one of the inputs. And a part given
     // twice would be every one of its documents twice.
     const auto mismo = [](const std::string& a, const std::string& b) {

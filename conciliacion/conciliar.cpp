@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <optional>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -31,6 +31,12 @@ bool en_soles(const Documento& d) { return d.moneda.empty() || d.moneda == "PEN"
 
 // The rate a document stands at: an empty one in soles is 1.000.
 std::int64_t tasa(const Documento& d) { return d.tipo_cambio == 0 && en_soles(d) ? 1000 : d.tipo_cambio; }
+
+// The rate as a finding shows it: none where a document in another currency has none.
+std::string texto_de_tasa(const Documento& d) {
+    const std::int64_t t = tasa(d);
+    return t == 0 ? std::string() : milesimas_a_texto(t);
+}
 
 // What a row's amounts are worth in soles, in céntimos, rounded half away from zero.
 std::int64_t a_soles(std::int64_t centimos, const Documento& d) {
@@ -60,17 +66,22 @@ std::vector<TotalDeTipo> totales(std::span<const Documento> documentos) {
     return lista;
 }
 
+// A CAR's hash in 32 bits: equal ones are told apart by their CARs.
+std::uint32_t hash_de(std::string_view car) {
+    const std::uint64_t h = std::hash<std::string_view>{}(car);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
 // Where each CAR of one side stands first. Hashes sorted with their places, rather than a
-// table of whole keys: a million documents take 16 bytes each, and the rare equal hashes
-// are told apart by their CARs.
+// table of whole keys: a million documents take 12 bytes each, and the equal hashes are
+// told apart by their CARs.
 class IndiceDeCar {
 public:
     explicit IndiceDeCar(std::span<const Documento> documentos)
         : documentos_(documentos), primera_(documentos.size()), repetida_(documentos.size(), false) {
-        const std::hash<std::string_view> hash;
         orden_.reserve(documentos.size());
         for (std::size_t i = 0; i < documentos.size(); ++i) {
-            orden_.emplace_back(hash(documentos[i].car), static_cast<std::uint32_t>(i));
+            orden_.emplace_back(hash_de(documentos[i].car), static_cast<std::uint32_t>(i));
         }
         std::sort(orden_.begin(), orden_.end());
         // Within one hash, places come in order: each takes the first earlier one of its CAR.
@@ -97,19 +108,35 @@ public:
     // Whether the CAR first at `i` stands again later.
     bool repetida(std::size_t i) const { return repetida_[i]; }
 
-    // The first place of `car`, if the side has it.
-    std::optional<std::size_t> buscar(std::string_view car) const {
-        const std::uint64_t h = std::hash<std::string_view>{}(car);
-        auto en = std::lower_bound(orden_.begin(), orden_.end(), std::make_pair(h, std::uint32_t{0}));
-        for (; en != orden_.end() && en->first == h; ++en) {
-            if (documentos_[en->second].car == car) return primera_[en->second];
+    static constexpr std::uint32_t kNinguna = std::numeric_limits<std::uint32_t>::max();
+
+    // For each place of this side where a CAR stands first, the first place of the same CAR
+    // on `otro`; kNinguna where it has none, and at the later places. Both sides are walked
+    // once in hash order: a search for each of a million CARs would wait on memory each time.
+    std::vector<std::uint32_t> pares_en(const IndiceDeCar& otro) const {
+        std::vector<std::uint32_t> par(documentos_.size(), kNinguna);
+        std::size_t j = 0;
+        for (std::size_t i = 0; i < orden_.size();) {
+            const std::uint32_t h = orden_[i].first;
+            std::size_t hasta = i;
+            while (hasta < orden_.size() && orden_[hasta].first == h) ++hasta;
+            while (j < otro.orden_.size() && otro.orden_[j].first < h) ++j;
+            for (std::size_t k = j; k < otro.orden_.size() && otro.orden_[k].first == h; ++k) {
+                const std::uint32_t suya = otro.orden_[k].second;
+                if (otro.primera_[suya] != suya) continue;
+                for (std::size_t m = i; m < hasta; ++m) {
+                    const std::uint32_t mia = orden_[m].second;
+                    if (primera_[mia] == mia && documentos_[mia].car == otro.documentos_[suya].car) par[mia] = suya;
+                }
+            }
+            i = hasta;
         }
-        return std::nullopt;
+        return par;
     }
 
 private:
     std::span<const Documento> documentos_;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> orden_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> orden_;
     std::vector<std::uint32_t> primera_;
     std::vector<bool> repetida_;
 };
@@ -165,8 +192,7 @@ public:
             diferencia(l, p, "moneda", "La moneda", std::string(l.moneda), std::string(p.moneda), "");
         }
         if (std::llabs(tasa(l) - tasa(p)) >= 1) {
-            diferencia(l, p, "tipo_cambio", "El tipo de cambio", milesimas_a_texto(tasa(l)),
-                       milesimas_a_texto(tasa(p)), "");
+            diferencia(l, p, "tipo_cambio", "El tipo de cambio", texto_de_tasa(l), texto_de_tasa(p), "");
         }
         // A voided document's amounts say nothing more: the workbook should carry it at 0.
         if (p.anulado) {
@@ -203,9 +229,14 @@ private:
         // A code is quoted: a blank around it is the difference more often than the code.
         const std::string comillas_a = campo == "moneda" ? "«" : "";
         const std::string comillas_b = campo == "moneda" ? "»" : "";
-        std::string mensaje = std::string(nombre) + " difiere: " + comillas_a + valor_libro +
-                              comillas_b + " en el libro" + std::string(por_ajuste) + " y " +
-                              comillas_a + valor_propuesta + comillas_b + " en la propuesta de SUNAT";
+        // A rate that is not there is said so: an empty one reads as a slip of the message.
+        const auto mostrado = [&](const std::string& valor) {
+            return valor.empty() && campo == "tipo_cambio" ? std::string("ninguno")
+                                                           : comillas_a + valor + comillas_b;
+        };
+        std::string mensaje = std::string(nombre) + " difiere: " + mostrado(valor_libro) + " en el libro" +
+                              std::string(por_ajuste) + " y " + mostrado(valor_propuesta) +
+                              " en la propuesta de SUNAT";
         agregar({.clase = Clase::diferencia, .libro = &l, .propuesta = &p, .campo = campo,
                  .valor_libro = std::move(valor_libro), .valor_propuesta = std::move(valor_propuesta),
                  .mensaje = std::move(mensaje)});
@@ -244,6 +275,7 @@ Conciliacion conciliar(std::span<const Documento> libro, std::span<const Documen
 
     const IndiceDeCar en_libro(libro);
     const IndiceDeCar en_propuesta(propuesta);
+    const std::vector<std::uint32_t> pares = en_libro.pares_en(en_propuesta);
     std::vector<bool> emparejada(propuesta.size(), false);
     for (std::size_t i = 0; i < libro.size(); ++i) {
         const Documento& d = libro[i];
@@ -252,15 +284,14 @@ Conciliacion conciliar(std::span<const Documento> libro, std::span<const Documen
             comparador.duplicado(d, libro[primera], true);
             continue;
         }
-        const auto par = en_propuesta.buscar(d.car);
-        if (!par) {
+        const std::uint32_t par = pares[i];
+        if (par == IndiceDeCar::kNinguna) {
             comparador.solo_en_libro(d);
             continue;
         }
-        emparejada[*par] = true;
+        emparejada[par] = true;
         // A document repeated on either side has a finding: it does not coincide.
-        if (comparador.comparar(d, propuesta[*par]) && !en_libro.repetida(i) &&
-            !en_propuesta.repetida(*par)) {
+        if (comparador.comparar(d, propuesta[par]) && !en_libro.repetida(i) && !en_propuesta.repetida(par)) {
             ++c.coinciden;
         }
     }

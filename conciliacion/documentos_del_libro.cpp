@@ -9,6 +9,8 @@ namespace kestravo {
 
 namespace {
 
+static_assert(sizeof(Documento) <= 136, "two million documents are held at once");
+
 // Where a register line holds what the reconciliation compares, by field number as the
 // layouts number them; SUNAT splits the base and the IGV over several fields.
 struct Posiciones {
@@ -29,7 +31,7 @@ constexpr Posiciones kCompras{.fecha = 5, .tipo = 7, .serie = 8, .numero = 10, .
 // A register line writes its amounts and rates as a proposal does: read them the same way.
 // Its empty fields are no amount and no rate.
 std::int64_t centimos_de(std::string_view texto) { return leer_centimos(texto).value_or(0); }
-std::int64_t milesimas_de(std::string_view texto) {
+std::int32_t milesimas_de(std::string_view texto) {
     return texto.empty() ? 0 : leer_milesimas(texto).value_or(0);
 }
 
@@ -40,10 +42,6 @@ DocumentosDelLibro::DocumentosDelLibro(RegistroConciliado registro, std::string 
 
 void DocumentosDelLibro::marcar_en_cero(const std::function<bool(std::size_t)>& anota_en_cero) {
     for (Documento& d : documentos_) d.en_cero_por_ajuste = anota_en_cero(d.fila - 2);
-}
-
-std::string_view DocumentosDelLibro::guardar(std::string_view texto) {
-    return {textos_.guardar(texto), texto.size()};
 }
 
 void DocumentosDelLibro::agregar(std::string_view lineas, std::size_t cantidad) {
@@ -71,12 +69,12 @@ void DocumentosDelLibro::agregar(std::string_view lineas, std::size_t cantidad) 
         const std::string_view tipo = campos[p.tipo];
         const std::string_view emisor =
             p.proveedor == 0 ? std::string_view(ruc_) : emisor_de_compra(tipo, campos[p.proveedor], ruc_);
-        d.car = guardar(codigo_car(emisor, tipo, campos[p.serie], campos[p.numero]));
-        d.tipo_cp = guardar(tipo);
-        d.serie = guardar(campos[p.serie]);
-        d.numero = guardar(campos[p.numero]);
-        d.fecha_emision = guardar(campos[p.fecha]);
-        d.moneda = guardar(campos[p.moneda]);
+        d.car = codigo_car(emisor, tipo, campos[p.serie], campos[p.numero]);
+        d.tipo_cp = tipo;
+        d.serie = campos[p.serie];
+        d.numero = campos[p.numero];
+        d.fecha_emision = campos[p.fecha];
+        d.moneda = campos[p.moneda];
         for (const std::size_t b : p.bases) {
             if (b != 0) d.base += centimos_de(campos[b]);
         }
@@ -86,7 +84,7 @@ void DocumentosDelLibro::agregar(std::string_view lineas, std::size_t cantidad) 
         d.total = centimos_de(campos[p.total]);
         d.tipo_cambio = milesimas_de(campos[p.tipo_cambio]);
         d.fila = fila + 2;  // the header is row 1
-        documentos_.push_back(d);
+        documentos_.push_back(std::move(d));
     }
 }
 

@@ -10,7 +10,6 @@
 
 #include "conciliacion/conciliar.h"
 #include "conciliacion/documento.h"
-#include "conciliacion/propuesta.h"
 #include "registers/lineas_txt.h"
 
 namespace kestravo {
@@ -33,18 +32,13 @@ public:
     // Room for the documents of `filas` data rows, taken at once.
     void reservar(std::size_t filas) { documentos_.reserve(filas); }
 
-    // The documents in sheet order. Their texts live in this object.
+    // The documents in sheet order.
     std::span<const Documento> documentos() const { return documentos_; }
 
 private:
-    std::string_view guardar(std::string_view texto);
-
     RegistroConciliado registro_;
     std::string ruc_;
     std::size_t filas_ = 0;  // lines seen so far
-    // Blocks that never move: the documents' views stay valid as the list grows and when
-    // this is moved.
-    TextosDePropuesta textos_;
     std::vector<Documento> documentos_;
 };
 

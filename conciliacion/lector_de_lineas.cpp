@@ -72,18 +72,28 @@ constexpr std::pair<Dato, std::int64_t DocumentoPropuesta::*> kSumas[] = {
 }  // namespace
 
 LectorDeLineas::LectorDeLineas(const Encabezado& encabezado, char separador, std::string donde,
-                               std::uint32_t parte, Propuesta& destino)
+                               std::uint32_t parte, const Propuesta& propuesta,
+                               DestinoDePropuesta& destino)
     : encabezado_(encabezado),
       separador_(separador),
       con_comillas_(separador == ','),
       donde_(std::move(donde)),
       parte_(parte),
+      propuesta_(propuesta),
       destino_(destino),
       lineas_con_separador_final_(encabezado.termina_en_separador) {
     for (const Encabezado::Columnas& c : encabezado_.datos) {
         for (std::size_t k = 0; k < c.cantidad; ++k) leidas_.push_back({c.indices[k], c.nombres[k]});
     }
     std::sort(leidas_.begin(), leidas_.end());
+    for (const Dato d : {Dato::base, Dato::igv, Dato::total, Dato::tipo_cambio}) {
+        const Encabezado::Columnas& c = encabezado_.de(d);
+        for (std::size_t k = 0; k < c.cantidad; ++k) {
+            numericas_.push_back({c.indices[k], c.nombres[k], d == Dato::tipo_cambio});
+        }
+    }
+    std::sort(numericas_.begin(), numericas_.end(),
+              [](const Numerica& a, const Numerica& b) { return a.columna < b.columna; });
 }
 
 std::optional<std::uint32_t> LectorDeLineas::indice(Dato d) const {
@@ -276,10 +286,10 @@ std::optional<std::uint32_t> LectorDeLineas::realinear(std::uint32_t campos) {
 }
 
 void LectorDeLineas::guardar(std::uint32_t numero) {
-    documento_.fijar_textos(destino_.textos.guardar(textos_), limites_);
+    documento_.fijar_textos(textos_.data(), limites_);
     documento_.parte = parte_;
     documento_.linea = numero;
-    destino_.documentos.push_back(documento_);
+    destino_.agregar(documento_, propuesta_);
 }
 
 void LectorDeLineas::leer(std::string_view linea, std::uint32_t numero) {
@@ -293,19 +303,75 @@ void LectorDeLineas::leer(std::string_view linea, std::uint32_t numero) {
     const bool final_vacio = escritos > encabezado_.columnas && campos_.back().inicio == campos_.back().fin;
     const bool sin_el_final_primero = final_vacio && lineas_con_separador_final_;
     const std::uint32_t primero = sin_el_final_primero ? escritos - 1 : escritos;
+    // Read without its empty last field, a CSV line may still be one a decimal comma cut:
+    // that field is then the line's own last one, pushed there. Only the rate's can be, as
+    // it follows the currency: a cut amount pushes a number into the currency's column.
+    const auto sin_coma_decimal = [&](std::uint32_t leidos) {
+        if (leidos == escritos) return;
+        if (auto coma = coma_decimal(escritos, numero, true)) throw *coma;
+    };
     auto fallo = leer_con(primero, numero);
     if (!fallo) {
         lineas_con_separador_final_ = sin_el_final_primero;
+        sin_coma_decimal(primero);
         return;
     }
     if (final_vacio) {
         const std::uint32_t despues = sin_el_final_primero ? escritos : escritos - 1;
         if (!leer_con(despues, numero)) {
             lineas_con_separador_final_ = !sin_el_final_primero;
+            sin_coma_decimal(despues);
             return;
         }
     }
     throw *fallo;
+}
+
+std::optional<FalloPropuesta> LectorDeLineas::coma_decimal(std::uint32_t campos, std::uint32_t numero,
+                                                           bool solo_la_tasa) {
+    const std::uint32_t columnas = encabezado_.columnas;
+    if (separador_ != ',' || campos <= columnas) return std::nullopt;
+    const std::string_view original = linea_;
+    const auto campo = [&](std::uint32_t i) {
+        return original.substr(campos_[i].inicio, campos_[i].fin - campos_[i].inicio);
+    };
+    const auto digitos = [](std::string_view t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    // From the first column on, so that the columns before each cut stay where they are: a
+    // column's field lies as many fields further on as cuts were found before it.
+    std::vector<std::uint32_t> cortes;  // the fields whose comma after them is a decimal one
+    const Numerica* primera = nullptr;
+    for (const Numerica& n : numericas_) {
+        if (solo_la_tasa && !n.es_tasa) continue;
+        const auto unidos = static_cast<std::uint32_t>(cortes.size());
+        if (campos - unidos == columnas) break;
+        const std::uint32_t i = n.columna + unidos;
+        if (i + 1 >= campos) break;
+        std::string_view entera = campo(i);
+        if (!n.es_tasa && entera.starts_with('-')) entera.remove_prefix(1);
+        const std::string_view decimales = campo(i + 1);
+        if (!digitos(entera) || !digitos(decimales) || decimales.size() != (n.es_tasa ? 3u : 2u)) continue;
+        cortes.push_back(i);
+        if (primera == nullptr) primera = &n;
+    }
+    if (primera == nullptr || campos - cortes.size() != columnas) return std::nullopt;
+    // Only when the line so mended reads whole is the comma sure to be the culprit.
+    std::string corregida(original.substr(0, campos_[campos - 1].fin));
+    for (const std::uint32_t i : cortes) corregida[campos_[i].fin] = '.';
+    partir(corregida);
+    const bool se_lee = !leer_documento({0, 0, columnas});
+    partir(original);
+    if (!se_lee) return std::nullopt;
+    const std::string escrita = std::string(campo(cortes[0])) + "," + std::string(campo(cortes[0] + 1));
+    std::string con_punto = escrita;
+    con_punto[con_punto.find(',')] = '.';
+    return FalloPropuesta(TipoFalloPropuesta::valor_ilegible,
+                          "La línea " + std::to_string(numero) + " de " + donde_ + " tiene en '" +
+                              std::string(primera->nombre) + "' «" + escrita + "», que no es " +
+                              (primera->es_tasa ? "un tipo de cambio" : "un importe") +
+                              ": SUNAT lo escribe con punto decimal (" + con_punto +
+                              "), y en un CSV la coma lo parte en dos campos.");
 }
 
 std::optional<FalloPropuesta> LectorDeLineas::leer_con(std::uint32_t campos, std::uint32_t numero) {
@@ -345,6 +411,7 @@ std::optional<FalloPropuesta> LectorDeLineas::leer_con(std::uint32_t campos, std
         guardar(numero);
         return std::nullopt;
     }
+    if (auto coma = coma_decimal(campos, numero, false)) return coma;
     const std::uint32_t extra = campos - columnas;
     const std::string separador(1, separador_);
     const std::string de_mas = extra == 1 ? "un '" + separador + "' de más que no se deja ubicar"

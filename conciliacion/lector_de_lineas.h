@@ -20,9 +20,10 @@ namespace kestravo {
 // in place, and the line is refused when no single way does. Nothing is read shifted.
 class LectorDeLineas {
 public:
-    // `donde` names the part in messages; documents go to `destino` as part `parte`.
+    // `donde` names the part in messages; documents go to `destino` as part `parte` of
+    // `propuesta`.
     LectorDeLineas(const Encabezado& encabezado, char separador, std::string donde,
-                   std::uint32_t parte, Propuesta& destino);
+                   std::uint32_t parte, const Propuesta& propuesta, DestinoDePropuesta& destino);
 
     // `linea` without its end; blank lines are skipped. A line that cannot be read is a
     // FalloPropuesta.
@@ -61,6 +62,11 @@ private:
     void agregar_texto(std::string_view crudo, bool con_entidades);
     std::optional<std::uint32_t> indice(Dato d) const;
 
+    // Where the fields past the header's of a CSV line of `campos` fields are the decimal
+    // commas of its amounts or its rate (12,50), or of the rate alone: the first such
+    // value's refusal.
+    std::optional<FalloPropuesta> coma_decimal(std::uint32_t campos, std::uint32_t numero, bool solo_la_tasa);
+
     // Reads the line as having `campos` fields and keeps its document; or why it cannot.
     std::optional<FalloPropuesta> leer_con(std::uint32_t campos, std::uint32_t numero);
 
@@ -69,9 +75,17 @@ private:
     const bool con_comillas_;
     const std::string donde_;
     const std::uint32_t parte_;
-    Propuesta& destino_;
+    const Propuesta& propuesta_;
+    DestinoDePropuesta& destino_;
 
     std::vector<std::pair<std::uint32_t, std::string_view>> leidas_;  // every column read, by index
+    // The amounts' columns and the rate's, by index: where a decimal comma may cut a field.
+    struct Numerica {
+        std::uint32_t columna;
+        std::string_view nombre;
+        bool es_tasa;
+    };
+    std::vector<Numerica> numericas_;
     // Whether this part's lines have shown a separator at their end, which is how an empty
     // field past the header's is read first.
     bool lineas_con_separador_final_;

@@ -4,16 +4,15 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "conciliacion/archivo_zip.h"
 #include "conciliacion/limites.h"
 #include "platform/archivos.h"
 #include "platform/mensajes_sistema.h"
 #include "platform/rutas.h"
+#include "sheet/read_ahead.h"
 
 namespace kestravo {
 
@@ -35,11 +34,26 @@ bool es_zip(const std::array<char, 4>& inicio) {
                          "No se pudo leer '" + ruta + "': " + describir_errno(codigo) + ".");
 }
 
+// An Excel workbook is a ZIP too: its package's list of types and its parts under xl/
+// tell it, whatever its name says.
+bool es_libro_de_excel(const ArchivoZip& zip) {
+    const auto hay = [&](const auto& cumple) {
+        return std::any_of(zip.entradas().begin(), zip.entradas().end(),
+                           [&](const ArchivoZip::Entrada& e) { return cumple(e.nombre); });
+    };
+    return hay([](const std::string& n) { return n == "[Content_Types].xml"; }) &&
+           hay([](const std::string& n) { return n.starts_with("xl/"); });
+}
+
 void leer_zip(const std::string& ruta, std::size_t trozo, LectorDePartes& lector) {
     const ArchivoZip zip(ruta);
     if (zip.entradas().empty()) {
         throw FalloPropuesta(TipoFalloPropuesta::no_es_propuesta,
                              "'" + ruta + "' es un archivo ZIP sin ninguna parte: no es una propuesta de SUNAT.");
+    }
+    if (es_libro_de_excel(zip)) {
+        throw FalloPropuesta(TipoFalloPropuesta::no_es_propuesta,
+                             "'" + ruta + "' es un libro de Excel, no la propuesta que SUNAT exporta (ZIP, TXT o CSV).");
     }
     for (const ArchivoZip::Entrada& entrada : zip.entradas()) {
         const std::string donde = "'" + entrada.nombre + "' en '" + ruta + "'";
@@ -73,11 +87,9 @@ void leer_partes(const std::string& ruta, std::size_t trozo, LectorDePartes& lec
         throw FalloPropuesta(TipoFalloPropuesta::ilegible,
                              "No se pudo abrir '" + ruta + "': " + describir_errno(codigo) + ".");
     }
-    std::vector<char> trozo_leido(std::max<std::size_t>(trozo, 4));
-    const std::size_t primeros = std::fread(trozo_leido.data(), 1, 4, archivo.get());
-    if (std::ferror(archivo.get())) rechazar_lectura(ruta, errno);
     std::array<char, 4> inicio{};
-    std::memcpy(inicio.data(), trozo_leido.data(), primeros);
+    const std::size_t primeros = std::fread(inicio.data(), 1, inicio.size(), archivo.get());
+    if (std::ferror(archivo.get())) rechazar_lectura(ruta, errno);
     if (primeros == 4 && es_zip(inicio)) {
         archivo.reset();
         return leer_zip(ruta, trozo, lector);
@@ -89,18 +101,20 @@ void leer_partes(const std::string& ruta, std::size_t trozo, LectorDePartes& lec
     lector.empezar({ruta, plataforma::texto_de_ruta(ruta_sistema.filename())}, donde, ec ? 0 : tamano);
     // The first bytes, read to tell the format, in pieces no larger than the others.
     for (std::size_t desde = 0; desde < primeros; desde += trozo) {
-        lector.agregar(trozo_leido.data() + desde, std::min(trozo, primeros - desde));
+        lector.agregar(inicio.data() + desde, std::min(trozo, primeros - desde));
     }
     std::uint64_t leidos = primeros;
-    for (;;) {
-        const std::size_t n = std::fread(trozo_leido.data(), 1, trozo, archivo.get());
+    // Read a few pieces ahead on another thread, as a ZIP's parts are inflated: the copy
+    // from the system overlaps with the reading of the lines.
+    const auto leer = [&](char* destino, std::size_t capacidad) {
+        const std::size_t n = std::fread(destino, 1, capacidad, archivo.get());
         if (std::ferror(archivo.get())) rechazar_lectura(ruta, errno);
-        if (n == 0) break;
         leidos += n;
         // The file may have grown since its size was taken.
         if (leidos > kMaximoParte) rechazar_parte_grande(donde, false);
-        lector.agregar(trozo_leido.data(), n);
-    }
+        return n;
+    };
+    read_ahead(trozo, leer, [&](const char* datos, std::size_t n) { lector.agregar(datos, n); });
     lector.terminar();
 }
 

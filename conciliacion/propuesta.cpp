@@ -35,10 +35,29 @@ std::vector<std::string> nombres_del_encabezado(std::string_view linea, char sep
     return nombres;
 }
 
-// Reads the parts one after another into one proposal.
+// Keeps every document, its texts copied into the proposal's.
+class GuardarEnPropuesta final : public DestinoDePropuesta {
+public:
+    explicit GuardarEnPropuesta(Propuesta& propuesta) : propuesta_(propuesta) {}
+
+    void reservar(std::size_t cuantos) override {
+        propuesta_.documentos.reserve(propuesta_.documentos.size() + cuantos);
+    }
+
+    void agregar(const DocumentoPropuesta& documento, const Propuesta&) override {
+        DocumentoPropuesta& guardado = propuesta_.documentos.emplace_back(documento);
+        guardado.fijar_textos(propuesta_.textos.guardar(documento.textos()));
+    }
+
+private:
+    Propuesta& propuesta_;
+};
+
+// Reads the parts one after another into one proposal, its documents to `destino`.
 class LectorDePropuesta final : public LectorDePartes {
 public:
-    explicit LectorDePropuesta(Propuesta& propuesta) : propuesta_(propuesta) {}
+    LectorDePropuesta(Propuesta& propuesta, DestinoDePropuesta& destino)
+        : propuesta_(propuesta), destino_(destino) {}
 
     void empezar(ParteDePropuesta parte, std::string donde, std::uint64_t tamano) override {
         propuesta_.partes.push_back(std::move(parte));
@@ -83,6 +102,7 @@ private:
         if (termina_en_separador) nombres.pop_back();
         auto leido = reconocer_encabezado(nombres);
         if (const auto* falta = std::get_if<ColumnaFaltante>(&leido)) {
+            rechazar_otro_separador(linea);
             throw FalloPropuesta(TipoFalloPropuesta::no_es_propuesta,
                                  donde_ + " no es una propuesta de SUNAT: su primera línea no tiene la columna '" +
                                      std::string(falta->nombre) + "'.");
@@ -99,7 +119,28 @@ private:
                                      " una de " + std::string(nombre_de_registro(encabezado.registro)) +
                                      ": se concilia un registro a la vez.");
         }
-        lineas_.emplace(encabezado, separador, donde_, parte_, propuesta_);
+        lineas_.emplace(encabezado, separador, donde_, parte_, propuesta_, destino_);
+    }
+
+    // A header cut at tabs or at «;», as a spreadsheet saves text, is told so: its missing
+    // column would say nothing of why. It is one when it reads as a proposal's cut there, or
+    // when it has neither of SUNAT's separators at all.
+    void rechazar_otro_separador(std::string_view linea) const {
+        constexpr struct {
+            char separador;
+            std::string_view nombre;
+        } kOtros[] = {{'\t', "tabuladores"}, {';', "«;»"}};
+        const bool sin_separador = linea.find_first_of("|,") == std::string_view::npos;
+        for (const auto& otro : kOtros) {
+            if (linea.find(otro.separador) == std::string_view::npos) continue;
+            if (!sin_separador &&
+                !std::holds_alternative<Encabezado>(reconocer_encabezado(nombres_del_encabezado(linea, otro.separador)))) {
+                continue;
+            }
+            throw FalloPropuesta(TipoFalloPropuesta::no_es_propuesta,
+                                 donde_ + " está separado por " + std::string(otro.nombre) +
+                                     ": no es una propuesta de SUNAT como se descarga, separada por «|» o por «,».");
+        }
     }
 
     // Room for the whole part at once, from the size of its first lines: a million
@@ -113,11 +154,11 @@ private:
         constexpr std::uint64_t kLineaMasCorta = 64;
         const std::uint64_t por_linea = std::max(kLineaMasCorta, bytes_de_lineas_ / kMuestra);
         const std::uint64_t esperadas = tamano_ / por_linea + tamano_ / por_linea / 50 + 16;
-        std::vector<DocumentoPropuesta>& documentos = propuesta_.documentos;
-        documentos.reserve(documentos.size() + static_cast<std::size_t>(esperadas));
+        destino_.reservar(static_cast<std::size_t>(esperadas));
     }
 
     Propuesta& propuesta_;
+    DestinoDePropuesta& destino_;
     std::optional<std::string> donde_del_registro_;
     std::uint32_t parte_ = 0;
     std::string donde_;
@@ -129,16 +170,26 @@ private:
 
 }  // namespace
 
-Propuesta leer_propuesta(std::span<const std::string> rutas, OpcionesPropuesta opciones) {
+Propuesta leer_propuesta(std::span<const std::string> rutas, DestinoDePropuesta& destino,
+                         OpcionesPropuesta opciones) {
     if (rutas.empty()) {
         throw FalloPropuesta(TipoFalloPropuesta::no_es_propuesta, "No se indicó ningún archivo de la propuesta.");
     }
     Propuesta propuesta;
-    LectorDePropuesta lector(propuesta);
+    LectorDePropuesta lector(propuesta, destino);
     for (const std::string& ruta : rutas) {
         leer_partes(ruta, std::max<std::size_t>(opciones.trozo, 1), lector);
     }
     return propuesta;
+}
+
+Propuesta leer_propuesta(std::span<const std::string> rutas, OpcionesPropuesta opciones) {
+    Propuesta propuesta;
+    GuardarEnPropuesta guardar(propuesta);
+    Propuesta leida = leer_propuesta(rutas, guardar, opciones);
+    leida.documentos = std::move(propuesta.documentos);
+    leida.textos = std::move(propuesta.textos);
+    return leida;
 }
 
 }  // namespace kestravo

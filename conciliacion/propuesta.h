@@ -79,6 +79,9 @@ public:
         textos_ = textos;
         limites_ = limites;
     }
+    // The texts together, as `fijar_textos` takes them; and the same texts, copied there.
+    std::string_view textos() const { return {textos_, limites_[kTextos]}; }
+    void fijar_textos(const char* copia) { textos_ = copia; }
 
 private:
     // A million documents are held at once: 16-bit bounds into one block of text instead of
@@ -112,6 +115,18 @@ struct Propuesta {
     TextosDePropuesta textos;                     // what the documents' texts point into
 };
 
+// Where a proposal's documents go as they are read, for a reader that makes of each what it
+// needs instead of keeping them all with their texts.
+class DestinoDePropuesta {
+public:
+    virtual ~DestinoDePropuesta() = default;
+    // About `cuantos` documents more are coming: room for them can be taken at once.
+    virtual void reservar(std::size_t cuantos) = 0;
+    // The next document, part after part, each in line order; its texts last for the call
+    // only. `propuesta`: its register and its parts so far, the document's the last.
+    virtual void agregar(const DocumentoPropuesta& documento, const Propuesta& propuesta) = 0;
+};
+
 struct OpcionesPropuesta {
     // Bytes handed at a time to the line reader; tests shrink it to one.
     std::size_t trozo = 1 << 20;
@@ -122,5 +137,10 @@ struct OpcionesPropuesta {
 // Fails with a FalloPropuesta whose description names the file, and the line where it
 // applies.
 Propuesta leer_propuesta(std::span<const std::string> rutas, OpcionesPropuesta opciones = {});
+
+// The same, handing each document to `destino` as it is read: the proposal given back has
+// its register and parts and no documents.
+Propuesta leer_propuesta(std::span<const std::string> rutas, DestinoDePropuesta& destino,
+                         OpcionesPropuesta opciones = {});
 
 }  // namespace kestravo

@@ -1,12 +1,14 @@
 #include "run/conciliar_libro.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
 #include "conciliacion/car.h"
 #include "revision/lectura.h"
 #include "run/comprobar_datos.h"
 #include "run/documentos_del_libro_de.h"
 #include "sheet/fallo.h"
-#include <algorithm>
-#include <filesystem>
 
 namespace kestravo {
 
@@ -16,64 +18,88 @@ std::string_view nombre_de(RegistroPropuesta r) {
     return r == RegistroPropuesta::ventas ? "Ventas RVIE" : "Compras RCE";
 }
 
-// The proposal's documents as the matching compares them: their CAR computed from their
-// columns the way the workbook's are, their date as the register writes one.
-void documentos_de(ConciliacionDelLibro& c, const DatosProceso& datos) {
-    const Propuesta& p = c.propuesta;
-    // A part is named by its own name; by its ZIP's too where two parts share one.
-    for (const ParteDePropuesta& parte : p.partes) {
-        const bool repetido = std::count_if(p.partes.begin(), p.partes.end(), [&](const ParteDePropuesta& otra) {
-                                  return otra.nombre == parte.nombre;
-                              }) > 1;
-        const std::string contenedor = std::filesystem::path(parte.archivo).filename().string();
-        c.nombres_de_partes.push_back(repetido && contenedor != parte.nombre
-                                          ? contenedor + "/" + parte.nombre
-                                          : parte.nombre);
+// The proposal's documents as the matching compares them, made as each line is read so
+// that nothing of the lines needs to stay: their CAR computed from their columns the way
+// the workbook's are, their date as the register writes one. The first document of another
+// RUC or period than the ones entered is remembered, to refuse the proposal once it has
+// been read whole, as a line that cannot be read refuses it first.
+class DocumentosDeLaPropuesta final : public DestinoDePropuesta {
+public:
+    DocumentosDeLaPropuesta(ConciliacionDelLibro& c, const DatosProceso& datos) : c_(c), datos_(datos) {}
+
+    void reservar(std::size_t cuantos) override {
+        std::vector<Documento>& documentos = c_.documentos_de_la_propuesta;
+        documentos.reserve(documentos.size() + cuantos);
     }
-    c.documentos_de_la_propuesta.reserve(p.documentos.size());
-    for (const DocumentoPropuesta& d : p.documentos) {
+
+    void agregar(const DocumentoPropuesta& d, const Propuesta& p) override {
+        if (!ajeno_ && (d.ruc() != datos_.ruc || d.periodo() != datos_.periodo)) {
+            ajeno_ = "La propuesta (" + p.partes[d.parte].nombre + ", línea " + std::to_string(d.linea) +
+                     ") es del RUC " + std::string(d.ruc()) + " y el periodo " + std::string(d.periodo()) +
+                     ", pero se indicó el RUC " + datos_.ruc + " y el periodo " + datos_.periodo + ".";
+        }
+        while (desde_parte_.size() <= d.parte) desde_parte_.push_back(c_.documentos_de_la_propuesta.size());
         const std::string_view tipo = d.tipo_cp_normalizado();
         const std::string_view emisor = p.registro == RegistroPropuesta::ventas
-                                            ? std::string_view(datos.ruc)
-                                            : emisor_de_compra(tipo, d.numero_doc_identidad(), datos.ruc);
-        const auto guardar = [&](const std::string& t) {
-            return std::string_view(c.textos_de_la_propuesta.guardar(t), t.size());
-        };
+                                            ? std::string_view(datos_.ruc)
+                                            : emisor_de_compra(tipo, d.numero_doc_identidad(), datos_.ruc);
         Documento x;
-        x.car = guardar(codigo_car(emisor, tipo, d.serie(), d.numero()));
-        x.car_sunat = d.car_sunat();
+        x.car = codigo_car(emisor, tipo, d.serie(), d.numero());
+        // Shown where it differs only: where it is the CAR, the CAR is shown.
+        if (d.car_sunat() != x.car) x.car_sunat = d.car_sunat();
         x.tipo_cp = tipo;
         x.serie = d.serie();
         x.numero = d.numero();
-        x.fecha_emision = guardar(texto_de_fecha(d.fecha_emision));
+        x.fecha_emision = texto_de_fecha(d.fecha_emision);
         x.moneda = d.moneda();
         x.tipo_cambio = d.tipo_cambio.value_or(0);
         x.base = d.base;
         x.igv = d.igv;
         x.total = d.total;
         x.anulado = d.anulado;
-        x.archivo = c.nombres_de_partes[d.parte];
         x.linea = d.linea;
-        c.documentos_de_la_propuesta.push_back(x);
+        c_.documentos_de_la_propuesta.push_back(std::move(x));
     }
-}
 
-// A proposal of another register, RUC or period than the ones entered is not this one's.
-void comprobar_propuesta(const Propuesta& p, const DatosProceso& datos) {
-    if (nombre_de(p.registro) != datos.opcion) {
-        throw Fallo(TipoFallo::valor_invalido,
-                    "La propuesta es del registro " + std::string(nombre_de(p.registro)) +
-                        ", pero el registro elegido es " + datos.opcion + ".");
+    // Once every part is read: the parts' names as the findings give them, each document
+    // pointing to its own. A part is named by its own name; by its ZIP's too where two parts
+    // share one.
+    void nombrar_partes() {
+        const Propuesta& p = c_.propuesta;
+        for (const ParteDePropuesta& parte : p.partes) {
+            const bool repetido = std::count_if(p.partes.begin(), p.partes.end(), [&](const ParteDePropuesta& otra) {
+                                      return otra.nombre == parte.nombre;
+                                  }) > 1;
+            const std::string contenedor = std::filesystem::path(parte.archivo).filename().string();
+            c_.nombres_de_partes.push_back(repetido && contenedor != parte.nombre
+                                               ? contenedor + "/" + parte.nombre
+                                               : parte.nombre);
+        }
+        std::vector<Documento>& documentos = c_.documentos_de_la_propuesta;
+        for (std::size_t k = 0; k < desde_parte_.size(); ++k) {
+            const std::size_t hasta = k + 1 < desde_parte_.size() ? desde_parte_[k + 1] : documentos.size();
+            for (std::size_t i = desde_parte_[k]; i < hasta; ++i) documentos[i].archivo = c_.nombres_de_partes[k];
+        }
     }
-    for (const DocumentoPropuesta& d : p.documentos) {
-        if (d.ruc() == datos.ruc && d.periodo() == datos.periodo) continue;
-        throw Fallo(TipoFallo::valor_invalido,
-                    "La propuesta (" + p.partes[d.parte].nombre + ", línea " +
-                        std::to_string(d.linea) + ") es del RUC " + std::string(d.ruc()) +
-                        " y el periodo " + std::string(d.periodo()) + ", pero se indicó el RUC " +
-                        datos.ruc + " y el periodo " + datos.periodo + ".");
+
+    // A proposal of another register, RUC or period than the ones entered is not this one's.
+    void comprobar() const {
+        const Propuesta& p = c_.propuesta;
+        if (nombre_de(p.registro) != datos_.opcion) {
+            throw Fallo(TipoFallo::valor_invalido,
+                        "La propuesta es del registro " + std::string(nombre_de(p.registro)) +
+                            ", pero el registro elegido es " + datos_.opcion + ".");
+        }
+        if (ajeno_) throw Fallo(TipoFallo::valor_invalido, *ajeno_);
     }
-}
+
+private:
+    ConciliacionDelLibro& c_;
+    const DatosProceso& datos_;
+    std::optional<std::string> ajeno_;
+    // Where each part's documents begin: a part without any begins where the next one does.
+    std::vector<std::size_t> desde_parte_;
+};
 
 }  // namespace
 
@@ -84,9 +110,11 @@ std::unique_ptr<ConciliacionDelLibro> conciliar_libro(DatosProceso datos,
     std::optional<DocumentosDelLibro> libro = documentos_del_libro_de(datos, avisos);
     if (!libro) return nullptr;
     try {
-        auto c = std::make_unique<ConciliacionDelLibro>(std::move(*libro), leer_propuesta(propuesta));
-        comprobar_propuesta(c->propuesta, datos);
-        documentos_de(*c, datos);
+        auto c = std::make_unique<ConciliacionDelLibro>(std::move(*libro), Propuesta{});
+        DocumentosDeLaPropuesta documentos(*c, datos);
+        c->propuesta = leer_propuesta(propuesta, documentos);
+        documentos.comprobar();
+        documentos.nombrar_partes();
         c->conciliacion = conciliar(c->libro.documentos(), c->documentos_de_la_propuesta,
                                     c->propuesta.registro == RegistroPropuesta::ventas
                                         ? RegistroConciliado::ventas

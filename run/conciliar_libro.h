@@ -17,9 +17,8 @@ namespace kestravo {
 // which the findings point into. It stays where it was made.
 struct ConciliacionDelLibro {
     DocumentosDelLibro libro;
-    Propuesta propuesta;
+    Propuesta propuesta;  // its register and parts; its documents are made into those below
     std::vector<Documento> documentos_de_la_propuesta;
-    TextosDePropuesta textos_de_la_propuesta;  // the CARs and dates as compared
     std::vector<std::string> nombres_de_partes;  // as the findings name them
     Conciliacion conciliacion;
 

@@ -145,5 +145,53 @@ TEST_F(ConciliarCli, RechazosYEstados) {
     EXPECT_TRUE(fs::exists(dir_.file("informe.xlsx")));
 }
 
+// The report is a workbook: any other name is a wrong command line, whatever its case.
+TEST_F(ConciliarCli, ElInformeSeNombraComoLibroDeExcel) {
+    const fs::path archivo = libro({con(fila_tipica_libro(), {{"NUMERO DOC.", kProveedor}})});
+    const fs::path sunat = propuesta(test::kEncabezadoCompras + "\n");
+    struct Caso {
+        std::string nombre;
+        int estado;
+    };
+    for (const Caso& caso : {Caso{"informe.txt", 2}, Caso{"informe", 2}, Caso{"informe.xlsx.txt", 2},
+                             Caso{"INFORME.XLSX", 0}}) {
+        SCOPED_TRACE(caso.nombre);
+        const fs::path informe = dir_.file(caso.nombre);
+        const auto s = conciliar({"--registro", "compras", "--ruc", kRuc, "--periodo", "202603", "--informe",
+                                  informe.string(), archivo.string(), sunat.string()});
+        EXPECT_EQ(s.estado, caso.estado) << s.err;
+        EXPECT_EQ(fs::exists(informe), caso.estado == 0);
+        if (caso.estado == 0) continue;
+        EXPECT_EQ(s.out, "");
+        EXPECT_TRUE(s.err.starts_with("Error: el informe es un libro de Excel: dé a --informe un nombre que "
+                                      "termine en .xlsx, no '" + informe.string() + "'.\n"))
+            << s.err;
+    }
+}
+
+// A proposal line shows SUNAT's own CAR where it is not the one computed from its columns,
+// and a number longer than any the register writes comes back whole.
+TEST_F(ConciliarCli, LaPropuestaSeMuestraComoLaEscribeSunat) {
+    const fs::path archivo = libro({con(fila_tipica_libro(), {{"NUMERO DOC.", kProveedor}})});
+    const std::string largo = linea_de_compra(
+        {{1, kRuc}, {3, "202603"}, {4, std::string(kProveedor) + "01F0015678901234"}, {5, "05/03/2026"},
+         {7, "01"}, {8, "F001"}, {10, "12345678901234"}, {13, kProveedor}, {15, "100"}, {16, "18"},
+         {25, "118"}, {26, "PEN"}, {27, "1.000"}});
+    const std::string otro_car = linea_de_compra(
+        {{1, kRuc}, {3, "202603"}, {4, "20987654326 01 F001 0000000999"}, {5, "05/03/2026"}, {7, "01"},
+         {8, "F001"}, {10, "999"}, {13, kProveedor}, {15, "100"}, {16, "18"}, {25, "118"}, {26, "PEN"},
+         {27, "1.000"}});
+    const fs::path sunat = propuesta(test::kEncabezadoCompras + "\n" + compra_propuesta("123", "18", "118") +
+                                     "\n" + largo + "\n" + otro_car + "\n");
+
+    const auto s = conciliar({"--registro", "compras", "--ruc", kRuc, "--periodo", "202603", archivo.string(),
+                              sunat.string()});
+
+    EXPECT_EQ(s.estado, 0) << s.err;
+    EXPECT_EQ(s.out.substr(0, s.out.find("{\"resumen\"")),
+              R"j({"clase":"solo-en-propuesta","car":"2098765432601F0015678901234","tipo_cp":"01","serie":"F001","numero":"12345678901234","fila":null,"archivo":"propuesta.txt","linea":3,"campo":null,"libro":null,"propuesta":null,"mensaje":"SUNAT tiene este comprobante y el libro no: si el registro reemplaza la propuesta, se pierde su crédito fiscal"})j" "\n"
+              R"j({"clase":"solo-en-propuesta","car":"20987654326 01 F001 0000000999","tipo_cp":"01","serie":"F001","numero":"999","fila":null,"archivo":"propuesta.txt","linea":4,"campo":null,"libro":null,"propuesta":null,"mensaje":"SUNAT tiene este comprobante y el libro no: si el registro reemplaza la propuesta, se pierde su crédito fiscal"})j" "\n");
+}
+
 }  // namespace
 }  // namespace kestravo

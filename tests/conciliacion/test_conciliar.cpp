@@ -193,5 +193,46 @@ TEST(Conciliar, TotalesPorLado) {
     EXPECT_TRUE(c.propuesta.size() == 1 && c.propuesta[0].documentos == 0);
 }
 
+// A rate that is not there shows empty, and the message says so; only soles count an empty
+// rate as 1.000.
+TEST(Conciliar, TipoDeCambioVacioEnOtraMoneda) {
+    struct Caso {
+        const char* moneda;
+        std::int32_t libro, propuesta;
+        const char* valor_libro;
+        const char* valor_propuesta;
+        const char* mensaje;  // nullptr: no finding
+    };
+    const Caso casos[] = {
+        {"USD", 3745, 0, "3.745", "",
+         "El tipo de cambio difiere: 3.745 en el libro y ninguno en la propuesta de SUNAT"},
+        {"USD", 0, 3745, "", "3.745",
+         "El tipo de cambio difiere: ninguno en el libro y 3.745 en la propuesta de SUNAT"},
+        {"USD", 0, 0, "", "", nullptr},
+        {"PEN", 0, 1000, "", "", nullptr},
+        {"PEN", 0, 3745, "1.000", "3.745",
+         "El tipo de cambio difiere: 1.000 en el libro y 3.745 en la propuesta de SUNAT"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.moneda) + " " + std::to_string(caso.libro) + " " + std::to_string(caso.propuesta));
+        Documento l = documento("T");
+        Documento p = documento("T");
+        l.moneda = p.moneda = caso.moneda;
+        l.tipo_cambio = caso.libro;
+        p.tipo_cambio = caso.propuesta;
+        const std::vector<Documento> a{l}, b{p};
+        const Conciliacion c = conciliar(a, b, RegistroConciliado::compras);
+        if (caso.mensaje == nullptr) {
+            EXPECT_TRUE(c.hallazgos.empty());
+            continue;
+        }
+        ASSERT_EQ(c.hallazgos.size(), 1u);
+        EXPECT_EQ(c.hallazgos[0].campo, "tipo_cambio");
+        EXPECT_EQ(c.hallazgos[0].valor_libro, caso.valor_libro);
+        EXPECT_EQ(c.hallazgos[0].valor_propuesta, caso.valor_propuesta);
+        EXPECT_EQ(c.hallazgos[0].mensaje, caso.mensaje);
+    }
+}
+
 }  // namespace
 }  // namespace kestravo::test

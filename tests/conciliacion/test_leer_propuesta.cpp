@@ -405,6 +405,23 @@ TEST(LeerPropuesta, UnaComaSinComillasEnUnNombreDeUnCsvSeRealinea) {
                                         reemplazar(kNotaVentaLeida, "COMERCIAL DOS", "COMERCIAL, DOS")}));
 }
 
+// Whole amounts side by side look like one amount cut by a decimal comma, and a line ending
+// in a separator leaves a field for the cut: without a currency to keep the columns apart,
+// such a line is still read as it comes.
+TEST(LeerPropuesta, ImportesEnterosSeguidosEnUnCsvSinMonedaSeLeenComoVienen) {
+    const TempDir dir;
+    const fs::path ruta = dir.file("propuesta.csv");
+    const std::string factura = reemplazar(kFacturaCompra, "|1000|180|200.50|36.09|0|0|0|0|0|0|1416.59|PEN|1.000|",
+                                           "|100|18|0|0|0|0|0|0|0|0|118|||");
+    escribir_bytes(ruta, reemplazar(kEncabezadoCompras + "|\n" + factura + "|\n", "|", ","));
+    const Propuesta p = leer_de_dos_maneras({ruta});
+    ASSERT_EQ(p.documentos.size(), 1u);
+    EXPECT_EQ(p.documentos[0].base, 10000);
+    EXPECT_EQ(p.documentos[0].igv, 1800);
+    EXPECT_EQ(p.documentos[0].total, 11800);
+    EXPECT_EQ(p.documentos[0].moneda(), "");
+}
+
 // ---------------------------------------------------------------------------------------
 // Refusals, each with its message.
 
@@ -425,11 +442,26 @@ std::string compras_con(std::string_view de, std::string_view por) {
     return kEncabezadoCompras + "\n" + kBoletaCompra + "\n" + reemplazar(kFacturaCompra, de, por) + "\n";
 }
 
+// The bytes of a small workbook, as Excel saves one.
+std::string libro_de_excel(const std::vector<std::vector<test::Cell>>& filas) {
+    const TempDir dir;
+    const fs::path ruta = dir.file("libro.xlsx");
+    test::write_workbook(ruta, filas);
+    return test::leer_bytes(ruta);
+}
+
+// The bytes of a ZIP of `partes`, made in a folder of its own.
+std::string zip_aparte(const std::map<std::string, std::string>& partes) {
+    const TempDir dir;
+    return zip_de(dir.path(), partes);
+}
+
 std::vector<CasoRechazo> rechazos() {
     using enum TipoFalloPropuesta;
     const std::string ventas = test::propuesta_de_ventas();
     std::string un_millon_de_columnas;
     for (int i = 0; i < 1000000; ++i) un_millon_de_columnas += "a|";
+    const std::string separado_por_comas = reemplazar(test::propuesta_de_compras(), "|", ",");
     return {
         {"Vacio", {{"p.txt", ""}}, no_es_propuesta,
          [](const auto& r) { return "'" + r[0] + "' está vacío: no es una propuesta de SUNAT."; }},
@@ -459,6 +491,40 @@ std::vector<CasoRechazo> rechazos() {
          no_es_propuesta,
          [](const auto& r) {
              return "'" + r[0] + "' no es una propuesta de SUNAT: su primera línea no tiene la columna 'Ruc'.";
+         }},
+        // Text saved by a spreadsheet: cut at tabs or at «;», which SUNAT never uses.
+        {"EncabezadoConTabuladores", {{"p.txt", reemplazar(test::propuesta_de_compras(), "|", "\t")}},
+         no_es_propuesta,
+         [](const auto& r) {
+             return "'" + r[0] +
+                    "' está separado por tabuladores: no es una propuesta de SUNAT como se descarga, "
+                    "separada por «|» o por «,».";
+         }},
+        {"EncabezadoConPuntoYComa", {{"p.csv", reemplazar(ventas, "|", ";")}}, no_es_propuesta,
+         [](const auto& r) {
+             return "'" + r[0] +
+                    "' está separado por «;»: no es una propuesta de SUNAT como se descarga, separada por "
+                    "«|» o por «,».";
+         }},
+        {"UnLibroComoTextoConTabuladores", {{"p.txt", "FECHA EMISION\tTIPO CP\tSERIE CP\n05/03/2026\t01\tF001\n"}},
+         no_es_propuesta,
+         [](const auto& r) {
+             return "'" + r[0] +
+                    "' está separado por tabuladores: no es una propuesta de SUNAT como se descarga, "
+                    "separada por «|» o por «,».";
+         }},
+        // A tab in a CSV that is no proposal either way: its missing column is what it lacks.
+        {"UnLibroComoCsvConUnTabulador", {{"p.csv", "FECHA EMISION,TIPO\tCP,SERIE CP\n05/03/2026,01,F001\n"}},
+         no_es_propuesta,
+         [](const auto& r) {
+             return "'" + r[0] + "' no es una propuesta de SUNAT: su primera línea no tiene la columna 'Ruc'.";
+         }},
+        // A workbook is a ZIP too; its name is no more trusted than a proposal's.
+        {"UnLibroDeExcel",
+         {{"propuesta.zip", libro_de_excel({{"RUC", "Periodo", "CAR SUNAT"}, {"20000000003", "202603", ""}})}},
+         no_es_propuesta,
+         [](const auto& r) {
+             return "'" + r[0] + "' es un libro de Excel, no la propuesta que SUNAT exporta (ZIP, TXT o CSV).";
          }},
         {"VentasYCompras", {{"ventas.txt", ventas}, {"compras.txt", test::propuesta_de_compras()}},
          registros_mezclados,
@@ -527,6 +593,51 @@ std::vector<CasoRechazo> rechazos() {
         {"ImporteConComaDeMiles", {{"p.txt", compras_con("|1416.59|", "|1,416.59|")}}, valor_ilegible,
          [](const auto& r) {
              return "La línea 3 de '" + r[0] + "' tiene en 'Total CP' «1,416.59», que no es un importe.";
+         }},
+        // One value that cannot be read refuses the whole proposal, named by part, line and
+        // column.
+        {"ImporteConComaDecimal", {{"p.txt", compras_con("|36.09|", "|36,09|")}}, valor_ilegible,
+         [](const auto& r) {
+             return "La línea 3 de '" + r[0] + "' tiene en 'IGV / IPM DGNG' «36,09», que no es un importe.";
+         }},
+        {"FechaIlegibleEnLaSegundaParteDeUnZip",
+         {{"propuesta.zip", zip_aparte({{"parte1.txt", test::propuesta_de_compras()},
+                                        {"parte2.txt", compras_con("|02/03/2026|", "|31-01-2026|")}})}},
+         valor_ilegible,
+         [](const auto& r) {
+             return "La línea 3 de 'parte2.txt' en '" + r[0] +
+                    "' tiene en 'Fecha de emisión' «31-01-2026», que no es una fecha dd/mm/aaaa.";
+         }},
+        // In a CSV a decimal comma cuts its amount in two: the amount is named, not the shift.
+        {"ImporteConComaDecimalEnUnCsv", {{"p.csv", reemplazar(separado_por_comas, ",200.50,", ",200,50,")}},
+         valor_ilegible,
+         [](const auto& r) {
+             return "La línea 2 de '" + r[0] +
+                    "' tiene en 'BI Gravado DGNG' «200,50», que no es un importe: SUNAT lo escribe con punto "
+                    "decimal (200.50), y en un CSV la coma lo parte en dos campos.";
+         }},
+        {"DosImportesConComaDecimalEnUnCsv",
+         {{"p.csv", reemplazar(separado_por_comas, ",200.50,36.09,", ",200,50,36,09,")}}, valor_ilegible,
+         [](const auto& r) {
+             return "La línea 2 de '" + r[0] +
+                    "' tiene en 'BI Gravado DGNG' «200,50», que no es un importe: SUNAT lo escribe con punto "
+                    "decimal (200.50), y en un CSV la coma lo parte en dos campos.";
+         }},
+        {"TipoDeCambioConComaDecimalEnUnCsv", {{"p.csv", reemplazar(separado_por_comas, ",3.705,", ",3,705,")}},
+         valor_ilegible,
+         [](const auto& r) {
+             return "La línea 3 de '" + r[0] +
+                    "' tiene en 'Tipo de Cambio' «3,705», que no es un tipo de cambio: SUNAT lo escribe con "
+                    "punto decimal (3.705), y en un CSV la coma lo parte en dos campos.";
+         }},
+        // A comma that groups thousands is no decimal comma: joined, the line would not read.
+        {"ImporteConComaDeMilesEnUnCsv", {{"p.csv", reemplazar(separado_por_comas, ",1416.59,", ",1,416.59,")}},
+         linea_desalineada,
+         [](const auto& r) {
+             return "La línea 2 de '" + r[0] +
+                    "' tiene 42 campos y el encabezado 41: un ',' de más que no se deja ubicar por su CAR SUNAT "
+                    "y su Periodo, y leída así sus columnas quedarían corridas. Quite el ',' de más, que suele "
+                    "estar dentro de un nombre.";
          }},
         {"ImporteConTresDecimales", {{"p.txt", compras_con("|200.50|", "|200.505|")}}, valor_ilegible,
          [](const auto& r) {
