@@ -1,22 +1,17 @@
 #include "app/ventana_conciliacion.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFontMetrics>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstddef>
-#include <exception>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -24,11 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/cajas.h"
-#include "app/dialogos.h"
 #include "app/modelo_hallazgos.h"
-#include "app/puntero_ocupado.h"
-#include "app/recursos.h"
 #include "app/texto_qt.h"
 #include "conciliacion/resumen_lado_a_lado.h"
 #include "run/conciliar_libro.h"
@@ -41,18 +32,6 @@ namespace {
 
 constexpr Clase kClases[] = {Clase::solo_en_propuesta, Clase::solo_en_libro, Clase::diferencia,
                              Clase::anulado, Clase::duplicado};
-
-void preparar_tabla(QTableView* tabla) {
-    tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabla->setAlternatingRowColors(true);
-    tabla->setWordWrap(false);
-    tabla->verticalHeader()->hide();
-    // Rows of one height: the view never measures a row's content, which a million findings
-    // would make slow.
-    tabla->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    tabla->verticalHeader()->setDefaultSectionSize(tabla->fontMetrics().height() + 8);
-}
 
 // «1,204», as an accountant in Peru groups thousands.
 QString cantidad(std::size_t n) {
@@ -91,42 +70,14 @@ QString linea_de_resumen(const Conciliacion& c) {
 
 VentanaConciliacion::VentanaConciliacion(QWidget* ventana,
                                          std::shared_ptr<const ConciliacionDelLibro> conciliacion,
-                                         QString ruta_excel, QStringList propuesta,
+                                         const QString& ruta_excel, const QStringList& propuesta,
                                          Dialogos& dialogos)
-    : QWidget(ventana, Qt::Window),
-      conciliacion_(std::move(conciliacion)),
-      // Resolved now, as the review's window does: the report is proposed beside the workbook.
-      ruta_excel_(QDir::cleanPath(QDir::current().absoluteFilePath(ruta_excel))),
-      propuesta_(std::move(propuesta)),
-      dialogos_(dialogos) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Conciliación con la propuesta SUNAT - " + QFileInfo(ruta_excel_).fileName());
-    setWindowIcon(QIcon(ruta_recursos("logo.ico")));
-
-    auto* capas = new QVBoxLayout(this);
-    capas->setContentsMargins(12, 12, 12, 12);
-    capas->setSpacing(10);
-
+    : VentanaDeInforme(ventana, "Conciliación con la propuesta SUNAT", ruta_excel,
+                       "_conciliacion.xlsx", propuesta, dialogos),
+      conciliacion_(std::move(conciliacion)) {
     const Conciliacion& c = conciliacion_->conciliacion;
-    lbl_resumen = new QLabel(linea_de_resumen(c), this);
-    lbl_resumen->setTextFormat(Qt::PlainText);
-    lbl_resumen->setWordWrap(true);
-    lbl_resumen->setFont(QFont("Arial", 11, QFont::Bold));
-    lbl_resumen->setStyleSheet(c.hallazgos.empty() ? "color: #008000;" : "color: #b00020;");
-    capas->addWidget(lbl_resumen);
-
-    pestanas = new QTabWidget(this);
-    pestanas->addTab(pestana_hallazgos(), "Hallazgos");
-    pestanas->addTab(pestana_resumen(), "Resumen");
-    capas->addWidget(pestanas, 1);
-
-    auto* pie = new QHBoxLayout;
-    pie->addStretch(1);
-    btn_guardar = new QPushButton("Guardar informe…", this);
-    pie->addWidget(btn_guardar);
-    capas->addLayout(pie);
-
-    connect(btn_guardar, &QPushButton::clicked, this, &VentanaConciliacion::guardar_informe);
+    construir(linea_de_resumen(c), c.hallazgos.empty() ? "#008000" : "#b00020",
+              {{pestana_hallazgos(), "Hallazgos"}, {pestana_resumen(), "Resumen"}});
     resize(1200, 600);
 }
 
@@ -205,13 +156,8 @@ QWidget* VentanaConciliacion::pestana_resumen() {
     pila->setContentsMargins(8, 8, 8, 8);
 
     const std::vector<TotalesLadoALado> lineas = totales_lado_a_lado(conciliacion_->conciliacion);
-    tabla_totales = new QTableWidget(static_cast<int>(lineas.size()), 9, pagina);
-    preparar_tabla(tabla_totales);
-    tabla_totales->setHorizontalHeaderLabels(
-        {"TIPO CP", "Libro: documentos", "Libro: base", "Libro: IGV", "Libro: total",
-         "Propuesta: documentos", "Propuesta: base", "Propuesta: IGV", "Propuesta: total"});
-    for (int f = 0; f < tabla_totales->rowCount(); ++f) {
-        const TotalesLadoALado& l = lineas[static_cast<std::size_t>(f)];
+    std::vector<QStringList> filas;
+    for (const TotalesLadoALado& l : lineas) {
         QStringList celdas = {qs(l.tipo_cp)};
         for (const TotalDeTipo* t : {l.libro, l.propuesta}) {
             const TotalDeTipo vacio;
@@ -219,51 +165,19 @@ QWidget* VentanaConciliacion::pestana_resumen() {
             celdas << QString::number(lado.documentos) << qs(texto_de_centimos(lado.base))
                    << qs(texto_de_centimos(lado.igv)) << qs(texto_de_centimos(lado.total));
         }
-        for (int c = 0; c < celdas.size(); ++c) {
-            auto* celda = new QTableWidgetItem(celdas[c]);
-            celda->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (c > 0) celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (f + 1 == tabla_totales->rowCount()) {  // the grand total
-                QFont negrita = celda->font();
-                negrita.setBold(true);
-                celda->setFont(negrita);
-            }
-            tabla_totales->setItem(f, c, celda);
-        }
+        filas.push_back(std::move(celdas));
     }
-    tabla_totales->resizeColumnsToContents();
+    tabla_totales = tabla_de_totales(
+        pagina,
+        {"TIPO CP", "Libro: documentos", "Libro: base", "Libro: IGV", "Libro: total",
+         "Propuesta: documentos", "Propuesta: base", "Propuesta: IGV", "Propuesta: total"},
+        filas);
     pila->addWidget(tabla_totales, 1);
     return pagina;
 }
 
-void VentanaConciliacion::guardar_informe() {
-    const QFileInfo libro(ruta_excel_);
-    const QString ruta = dialogos_.guardar_informe(
-        this, QDir(libro.path()).filePath(libro.completeBaseName() + "_conciliacion.xlsx"));
-    if (ruta.isEmpty()) return;
-    // The save dialog's «replace?» would let one click destroy what was reconciled.
-    const QFileInfo destino(ruta);
-    const auto es_destino = [&](const QString& entrada) {
-        const QFileInfo f(entrada);
-        return f.exists() && destino.exists() ? f.canonicalFilePath() == destino.canonicalFilePath()
-                                              : f.absoluteFilePath() == destino.absoluteFilePath();
-    };
-    if (es_destino(ruta_excel_) || std::any_of(propuesta_.begin(), propuesta_.end(), es_destino)) {
-        mostrar_caja(this, QMessageBox::Critical, TituloDeCaja::error,
-                     "No se pudo guardar el informe: no puede escribirse sobre el libro ni sobre "
-                     "la propuesta. Elija otro nombre.");
-        return;
-    }
-    try {
-        const PunteroOcupado ocupado;
-        escribir_conciliacion(conciliacion_->conciliacion, ruta.toStdString());
-    } catch (const std::exception& e) {
-        mostrar_caja(this, QMessageBox::Critical, TituloDeCaja::error,
-                     "No se pudo guardar el informe: " + QString::fromUtf8(e.what()));
-        return;
-    }
-    mostrar_caja(this, QMessageBox::Information, TituloDeCaja::exito,
-                 "Informe guardado en:\n" + QDir::toNativeSeparators(ruta));
+void VentanaConciliacion::escribir_informe(const std::string& ruta) const {
+    escribir_conciliacion(conciliacion_->conciliacion, ruta);
 }
 
 }  // namespace kestravo::app

@@ -2,13 +2,13 @@
 
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <memory>
+#include <string>
+
+#include "app/ventana_de_informe.h"
 
 class QComboBox;
 class QLabel;
-class QPushButton;
-class QTabWidget;
 class QTableView;
 class QTableWidget;
 
@@ -23,34 +23,26 @@ class ModeloHallazgos;
 class VistaDeHallazgos;
 
 // A workbook reconciled with SUNAT's proposal: the findings, both sides' totals by TIPO CP
-// and the report's download. A window of its own over `ventana`, which owns it; it deletes
-// itself when closed.
-class VentanaConciliacion : public QWidget {
+// and the report's download; the report never replaces the workbook or a proposal's file.
+class VentanaConciliacion : public VentanaDeInforme {
     Q_OBJECT
 
 public:
     VentanaConciliacion(QWidget* ventana, std::shared_ptr<const ConciliacionDelLibro> conciliacion,
-                        QString ruta_excel, QStringList propuesta, Dialogos& dialogos);
+                        const QString& ruta_excel, const QStringList& propuesta,
+                        Dialogos& dialogos);
 
-    // The command of "Guardar informe…".
-    void guardar_informe();
-
-    QLabel* lbl_resumen = nullptr;
-    QTabWidget* pestanas = nullptr;
     QComboBox* combo_clase = nullptr;  // «Todas las clases», then each clase
     QTableView* tabla_hallazgos = nullptr;
     QLabel* lbl_mensaje = nullptr;  // the chosen finding's message, whole
     QTableWidget* tabla_totales = nullptr;
-    QPushButton* btn_guardar = nullptr;
 
 private:
     QWidget* pestana_hallazgos();
     QWidget* pestana_resumen();
+    void escribir_informe(const std::string& ruta) const override;
 
     std::shared_ptr<const ConciliacionDelLibro> conciliacion_;
-    QString ruta_excel_;
-    QStringList propuesta_;  // its files, which the report must not replace
-    Dialogos& dialogos_;
     ModeloHallazgos* modelo_ = nullptr;
     VistaDeHallazgos* vista_ = nullptr;
 };

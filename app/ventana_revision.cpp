@@ -1,48 +1,25 @@
 #include "app/ventana_revision.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstddef>
-#include <exception>
 #include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "app/cajas.h"
 #include "app/dialogos.h"
 #include "app/modelo_observaciones.h"
-#include "app/puntero_ocupado.h"
-#include "app/recursos.h"
 #include "app/texto_qt.h"
 #include "run/escribir_revision.h"
 
 namespace kestravo::app {
 
 namespace {
-
-void preparar_tabla(QTableView* tabla) {
-    tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabla->setAlternatingRowColors(true);
-    tabla->setWordWrap(false);
-    tabla->verticalHeader()->hide();
-    // Rows of one height: the view never measures a row's content, which a million rows
-    // would make slow.
-    tabla->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    tabla->verticalHeader()->setDefaultSectionSize(tabla->fontMetrics().height() + 8);
-}
 
 // «12 observaciones, 3 rechazos probables», «Sin observaciones».
 QString resumen(std::size_t observaciones, std::size_t rechazos) {
@@ -56,45 +33,17 @@ QString resumen(std::size_t observaciones, std::size_t rechazos) {
 
 }  // namespace
 
-VentanaRevision::VentanaRevision(QWidget* ventana, Revision revision, QString ruta_excel,
+VentanaRevision::VentanaRevision(QWidget* ventana, Revision revision, const QString& ruta_excel,
                                  Dialogos& dialogos)
-    : QWidget(ventana, Qt::Window),
-      revision_(std::make_shared<const Revision>(std::move(revision))),
-      // Resolved now: the report is proposed beside the workbook that was reviewed, whatever
-      // the current folder is when it is saved.
-      ruta_excel_(QDir::cleanPath(QDir::current().absoluteFilePath(ruta_excel))),
-      dialogos_(dialogos) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Revisión antes de subir - " + QFileInfo(ruta_excel_).fileName());
-    setWindowIcon(QIcon(ruta_recursos("logo.ico")));
-
-    auto* capas = new QVBoxLayout(this);
-    capas->setContentsMargins(12, 12, 12, 12);
-    capas->setSpacing(10);
-
+    : VentanaDeInforme(ventana, "Revisión antes de subir", ruta_excel, "_revision.xlsx", {},
+                       dialogos),
+      revision_(std::make_shared<const Revision>(std::move(revision))) {
     const std::size_t rechazos = revision_->rechazos();
-    lbl_resumen = new QLabel(resumen(revision_->observaciones.size(), rechazos), this);
-    lbl_resumen->setTextFormat(Qt::PlainText);
-    lbl_resumen->setFont(QFont("Arial", 11, QFont::Bold));
-    if (revision_->observaciones.empty()) {
-        lbl_resumen->setStyleSheet("color: #008000;");
-    } else if (rechazos > 0) {
-        lbl_resumen->setStyleSheet("color: #b00020;");
-    }
-    capas->addWidget(lbl_resumen);
-
-    pestanas = new QTabWidget(this);
-    pestanas->addTab(pestana_observaciones(), "Observaciones");
-    pestanas->addTab(pestana_resumen(), "Resumen");
-    capas->addWidget(pestanas, 1);
-
-    auto* pie = new QHBoxLayout;
-    pie->addStretch(1);
-    btn_guardar = new QPushButton("Guardar informe…", this);
-    pie->addWidget(btn_guardar);
-    capas->addLayout(pie);
-
-    connect(btn_guardar, &QPushButton::clicked, this, &VentanaRevision::guardar_informe);
+    const QString color = revision_->observaciones.empty() ? "#008000"
+                          : rechazos > 0                   ? "#b00020"
+                                                           : QString();
+    construir(resumen(revision_->observaciones.size(), rechazos), color,
+              {{pestana_observaciones(), "Observaciones"}, {pestana_resumen(), "Resumen"}});
     resize(900, 560);
 }
 
@@ -135,27 +84,12 @@ QWidget* VentanaRevision::pestana_resumen() {
     pila->setContentsMargins(8, 8, 8, 8);
 
     const std::vector<TotalPorTipo>& totales = revision_->resumen;
-    tabla_totales = new QTableWidget(static_cast<int>(totales.size()), 5, pagina);
-    preparar_tabla(tabla_totales);
-    tabla_totales->setHorizontalHeaderLabels({"TIPO CP", "Documentos", "Base", "IGV", "Total"});
-    for (int f = 0; f < tabla_totales->rowCount(); ++f) {
-        const TotalPorTipo& t = totales[static_cast<std::size_t>(f)];
-        const QString celdas[] = {qs(t.tipo_cp), QString::number(t.documentos),
-                                  qs(texto_de_centimos(t.base)), qs(texto_de_centimos(t.igv)),
-                                  qs(texto_de_centimos(t.total))};
-        for (int c = 0; c < 5; ++c) {
-            auto* celda = new QTableWidgetItem(celdas[c]);
-            celda->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (c > 0) celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (f + 1 == tabla_totales->rowCount()) {  // the grand total
-                QFont negrita = celda->font();
-                negrita.setBold(true);
-                celda->setFont(negrita);
-            }
-            tabla_totales->setItem(f, c, celda);
-        }
+    std::vector<QStringList> filas;
+    for (const TotalPorTipo& t : totales) {
+        filas.push_back({qs(t.tipo_cp), QString::number(t.documentos), qs(texto_de_centimos(t.base)),
+                         qs(texto_de_centimos(t.igv)), qs(texto_de_centimos(t.total))});
     }
-    tabla_totales->resizeColumnsToContents();
+    tabla_totales = tabla_de_totales(pagina, {"TIPO CP", "Documentos", "Base", "IGV", "Total"}, filas);
     QHeaderView* encabezado = tabla_totales->horizontalHeader();
     const int minimo = tabla_totales->fontMetrics().averageCharWidth() * 14;
     for (int c = 0; c < 5; ++c) {
@@ -165,21 +99,8 @@ QWidget* VentanaRevision::pestana_resumen() {
     return pagina;
 }
 
-void VentanaRevision::guardar_informe() {
-    const QFileInfo libro(ruta_excel_);
-    const QString ruta = dialogos_.guardar_informe(
-        this, QDir(libro.path()).filePath(libro.completeBaseName() + "_revision.xlsx"));
-    if (ruta.isEmpty()) return;
-    try {
-        const PunteroOcupado ocupado;
-        escribir_revision(*revision_, ruta.toStdString());
-    } catch (const std::exception& e) {
-        mostrar_caja(this, QMessageBox::Critical, TituloDeCaja::error,
-                     "No se pudo guardar el informe: " + QString::fromUtf8(e.what()));
-        return;
-    }
-    mostrar_caja(this, QMessageBox::Information, TituloDeCaja::exito,
-                 "Informe guardado en:\n" + QDir::toNativeSeparators(ruta));
+void VentanaRevision::escribir_informe(const std::string& ruta) const {
+    escribir_revision(*revision_, ruta);
 }
 
 }  // namespace kestravo::app

@@ -1,15 +1,13 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 #include <memory>
+#include <string>
 
+#include "app/ventana_de_informe.h"
 #include "revision/revision.h"
 
 class QCheckBox;
-class QLabel;
-class QPushButton;
-class QTabWidget;
 class QTableView;
 class QTableWidget;
 
@@ -20,31 +18,24 @@ class ModeloObservaciones;
 class VistaDeObservaciones;
 
 // The review of a workbook before its upload: the observations, the totals by TIPO CP and
-// the report's download. A window of its own over `ventana`, which owns it; it deletes itself
-// when closed.
-class VentanaRevision : public QWidget {
+// the report's download.
+class VentanaRevision : public VentanaDeInforme {
     Q_OBJECT
 
 public:
-    VentanaRevision(QWidget* ventana, Revision revision, QString ruta_excel, Dialogos& dialogos);
+    VentanaRevision(QWidget* ventana, Revision revision, const QString& ruta_excel,
+                    Dialogos& dialogos);
 
-    // The command of "Guardar informe…".
-    void guardar_informe();
-
-    QLabel* lbl_resumen = nullptr;
-    QTabWidget* pestanas = nullptr;
     QCheckBox* chk_solo_rechazos = nullptr;
     QTableView* tabla_observaciones = nullptr;
     QTableWidget* tabla_totales = nullptr;
-    QPushButton* btn_guardar = nullptr;
 
 private:
     QWidget* pestana_observaciones();
     QWidget* pestana_resumen();
+    void escribir_informe(const std::string& ruta) const override;
 
     std::shared_ptr<const Revision> revision_;
-    QString ruta_excel_;
-    Dialogos& dialogos_;
     ModeloObservaciones* modelo_ = nullptr;
     VistaDeObservaciones* vista_ = nullptr;
 };

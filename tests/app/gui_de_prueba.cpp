@@ -4,11 +4,38 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
 
 namespace kestravo::test {
+
+QStringList columna_mostrada(const QTableView* tabla, int columna) {
+    QStringList r;
+    const QAbstractItemModel* m = tabla->model();
+    for (int f = 0; f < m->rowCount(); ++f) r << m->index(f, columna).data().toString();
+    return r;
+}
+
+QString fila_mostrada(const QTableView* tabla, int fila, int columnas) {
+    QStringList r;
+    for (int c = 0; c < columnas; ++c) r << tabla->model()->index(fila, c).data().toString();
+    return r.join(" | ");
+}
+
+void pulsar_encabezado(QTableView* tabla, int columna) {
+    QHeaderView* h = tabla->horizontalHeader();
+    const QPointF p(h->sectionViewportPosition(columna) + h->sectionSize(columna) / 2,
+                    h->height() / 2);
+    QMouseEvent pulsar(QEvent::MouseButtonPress, p, h->viewport()->mapToGlobal(p),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &pulsar);
+    QMouseEvent soltar(QEvent::MouseButtonRelease, p, h->viewport()->mapToGlobal(p),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &soltar);
+}
 
 bool esperar_hasta(const std::function<bool()>& listo, std::chrono::milliseconds limite) {
     const QDeadlineTimer fin(limite);

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <chrono>
 #include <functional>
@@ -30,6 +32,13 @@ bool esperar_hasta(const std::function<bool()>& listo,
 
 // Runs the UI thread's events for `tiempo`, for what must not happen meanwhile.
 void dejar_correr(std::chrono::milliseconds tiempo);
+
+// The texts of column `columna` of `tabla`, top to bottom as shown.
+QStringList columna_mostrada(const QTableView* tabla, int columna);
+// Row `fila` of `tabla` as shown, its first `columnas` cells joined by " | ".
+QString fila_mostrada(const QTableView* tabla, int fila, int columnas);
+// A click on the header of column `columna`, as the user sorts.
+void pulsar_encabezado(QTableView* tabla, int columna);
 
 // What the run window showed when a message box came up.
 enum class Proceso { ninguna, progreso, panel };

@@ -23,6 +23,7 @@
 #include "app/gui_de_prueba.h"
 #include "app/libros_de_prueba.h"
 #include "app/ventana_conciliacion.h"
+#include "conciliacion/propuesta_de_prueba.h"
 
 namespace kestravo::test {
 namespace {
@@ -32,16 +33,6 @@ using app::VentanaConciliacion;
 const QString kRuc = "20123456786";
 const QString kPeriodo = "202603";
 const std::string kProveedor = "20987654321";
-
-const std::string kEncabezadoCompras =
-    "RUC|Apellidos y Nombres o Razón social|Periodo|CAR SUNAT|Fecha de emisión|Fecha Vcto/Pago|"
-    "Tipo CP/Doc.|Serie del CDP|Año|Nro CP o Doc. Nro Inicial (Rango)|Nro Final (Rango)|"
-    "Tipo Doc Identidad|Nro Doc Identidad|Apellidos Nombres/ Razón  Social|BI Gravado DG|"
-    "IGV / IPM DG|BI Gravado DGNG|IGV / IPM DGNG|BI Gravado DNG|IGV / IPM DNG|Valor Adq. NG|ISC|"
-    "ICBPER|Otros Trib/ Cargos|Total CP|Moneda|Tipo de Cambio|Fecha Emisión Doc Modificado|"
-    "Tipo CP Modificado|Serie CP Modificado|COD. DAM O DSI|Nro CP Modificado|Clasif de Bss y Sss|"
-    "ID Proyecto Operadores|PorcPart|IMB|CAR Orig/ Ind E o I|Detracción|Tipo de Nota|Est. Comp.|"
-    "Incal";
 
 // A proposal line of the supplier's invoice F001-`numero` of 05/03/2026, in soles.
 std::string linea_de_propuesta(int numero, const char* base, const char* igv, const char* total,
@@ -77,31 +68,6 @@ QList<VentanaConciliacion*> ventanas_de_conciliacion(const QWidget& ventana) {
         if (v->isVisible()) r << v;
     }
     return r;
-}
-
-QStringList columna_mostrada(const QTableView* tabla, int columna) {
-    QStringList r;
-    const QAbstractItemModel* m = tabla->model();
-    for (int f = 0; f < m->rowCount(); ++f) r << m->index(f, columna).data().toString();
-    return r;
-}
-
-QString fila_mostrada(const QTableView* tabla, int fila, int columnas) {
-    QStringList r;
-    for (int c = 0; c < columnas; ++c) r << tabla->model()->index(fila, c).data().toString();
-    return r.join(" | ");
-}
-
-void pulsar_encabezado(QTableView* tabla, int columna) {
-    QHeaderView* h = tabla->horizontalHeader();
-    const QPointF p(h->sectionViewportPosition(columna) + h->sectionSize(columna) / 2,
-                    h->height() / 2);
-    QMouseEvent pulsar(QEvent::MouseButtonPress, p, h->viewport()->mapToGlobal(p),
-                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(h->viewport(), &pulsar);
-    QMouseEvent soltar(QEvent::MouseButtonRelease, p, h->viewport()->mapToGlobal(p),
-                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(h->viewport(), &soltar);
 }
 
 class ConciliacionTest : public Escritorio {

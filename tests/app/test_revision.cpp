@@ -43,34 +43,6 @@ QList<VentanaRevision*> ventanas_de_revision(const QWidget& ventana) {
     return r;
 }
 
-// The texts of column `columna` of `tabla`, top to bottom as shown.
-QStringList columna_mostrada(const QTableView* tabla, int columna) {
-    QStringList r;
-    const QAbstractItemModel* m = tabla->model();
-    for (int f = 0; f < m->rowCount(); ++f) r << m->index(f, columna).data().toString();
-    return r;
-}
-
-// Row `fila` of `tabla` as shown, its cells joined by " | ".
-QString fila_mostrada(const QTableView* tabla, int fila, int columnas) {
-    QStringList r;
-    for (int c = 0; c < columnas; ++c) r << tabla->model()->index(fila, c).data().toString();
-    return r.join(" | ");
-}
-
-// A click on the header of column `columna`, as the user sorts.
-void pulsar_encabezado(QTableView* tabla, int columna) {
-    QHeaderView* h = tabla->horizontalHeader();
-    const QPointF p(h->sectionViewportPosition(columna) + h->sectionSize(columna) / 2,
-                    h->height() / 2);
-    QMouseEvent pulsar(QEvent::MouseButtonPress, p, h->viewport()->mapToGlobal(p),
-                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(h->viewport(), &pulsar);
-    QMouseEvent soltar(QEvent::MouseButtonRelease, p, h->viewport()->mapToGlobal(p),
-                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(h->viewport(), &soltar);
-}
-
 bool puntero_ocupado() {
     return QApplication::overrideCursor() != nullptr &&
            QApplication::overrideCursor()->shape() == Qt::WaitCursor;
@@ -360,6 +332,26 @@ TEST_F(VentanaRevisionTest, GuardarCanceladoNoEscribe) {
     EXPECT_EQ(dialogos->nombres_propuestos.size(), 1);
     EXPECT_TRUE(cajas->vistas().empty());
     EXPECT_TRUE(archivos().isEmpty());
+}
+
+// The save dialog's «replace?» answered yes must not put the report over the reviewed workbook.
+TEST_F(VentanaRevisionTest, GuardarSobreElLibroLoRechaza) {
+    libro_con_un_ruc_errado(en_carpeta("compras.xlsx"));
+    QFile f(en_carpeta("compras.xlsx"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray libro = f.readAll();
+    f.close();
+    dialogos->respuestas_guardar.push_back(en_carpeta("./compras.xlsx"));
+    abrir()->btn_guardar->click();
+
+    ASSERT_EQ(cajas->vistas().size(), 1u);
+    EXPECT_EQ(cajas->vistas().front().titulo, "Error");
+    EXPECT_EQ(cajas->vistas().front().texto,
+              "No se pudo guardar el informe: no puede escribirse sobre el libro ni sobre los "
+              "archivos que se leyeron. Elija otro nombre.");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), libro);
+    EXPECT_EQ(archivos(), QStringList{"compras.xlsx"});
 }
 
 TEST_F(VentanaRevisionTest, GuardarEnCarpetaInexistenteLoDice) {
