@@ -11,6 +11,9 @@
 // workbook, the Excel row, the column, the kind of cell and its value, tab-separated, with
 // tabs, line breaks and backslashes escaped as \t, \n and \\. Row 1 is the header, in
 // the sheet's order.
+//
+// And SUNAT's proposals the guide reconciles: each made of the example rows as SUNAT would
+// have them, then changed where the guide shows a finding.
 
 #include <xlsxwriter.h>
 
@@ -26,9 +29,16 @@
 #include <variant>
 #include <vector>
 
+#include "conciliacion/car.h"
+#include "propuesta_de_ejemplo.h"
 #include "registers/plantillas.h"
 
 namespace {
+
+// The taxpayer of every example, as salidas.sh and capturas.txt name it.
+constexpr std::string_view kRuc = "20601234565";
+constexpr std::string_view kPeriodo = "202603";
+constexpr std::string_view kRazonSocial = "MI EMPRESA S.A.C.";
 
 // A date cell, as Excel keeps a typed date: a number shown dd/mm/aaaa.
 struct Dia {
@@ -50,6 +60,11 @@ Fila con(Fila fila, const Fila& cambios) {
 Fila sin(Fila fila, std::initializer_list<std::string_view> columnas) {
     for (const std::string_view c : columnas) fila.erase(c);
     return fila;
+}
+
+std::vector<Fila> unir(std::vector<Fila> a, const std::vector<Fila>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -313,6 +328,142 @@ const std::vector<Fila> kNoDomiciliadosObservados = {
 };
 
 // ---------------------------------------------------------------------------------------
+// The reconciliation with SUNAT's proposal, period 202603.
+
+// An invoice SUNAT has as voided.
+const Fila kFacturaAnulada = con(factura(4530), {{"FECHA EMISION", Dia{20, 3, 2026}},
+                                                 {"FECHA VTO", Dia{19, 4, 2026}},
+                                                 {"BASE IMPONIBLE", 300.0},
+                                                 {"IGV", 54.0},
+                                                 {"IMPORTE TOTAL", 354.0}});
+
+// The purchases the guide reconciles: the filled example's, the voided invoice, and the
+// invoice in dollars typed twice.
+const std::vector<Fila> kComprasAConciliar =
+    unir(kComprasCorrectas, {kFacturaAnulada, kComprasCorrectas[1]});
+
+std::string texto_de(const Valor& v) {
+    if (const auto* t = std::get_if<std::string>(&v)) return *t;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", std::get<double>(v));
+    return buf;
+}
+std::string monto_de(const Fila& f, std::string_view columna) {
+    const auto v = f.find(columna);
+    if (v == f.end()) return "0.00";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", std::get<double>(v->second));
+    return buf;
+}
+std::string fecha_de(const Fila& f, std::string_view columna) {
+    const auto v = f.find(columna);
+    if (v == f.end()) return "";
+    const Dia& d = std::get<Dia>(v->second);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.dia, d.mes, d.anio);
+    return buf;
+}
+std::string tipo_cambio_de(const Fila& f) {
+    const auto v = f.find("TIPO CAMBIO");
+    if (v == f.end()) return "1.000";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", std::get<double>(v->second));
+    return buf;
+}
+
+using kestravo::guia::LineaDePropuesta;
+
+LineaDePropuesta cambiada(LineaDePropuesta linea, const LineaDePropuesta& cambios) {
+    for (const auto& [columna, valor] : cambios) linea.insert_or_assign(columna, valor);
+    return linea;
+}
+
+// A purchase of the workbook as SUNAT's purchases proposal has it.
+LineaDePropuesta compra_en_propuesta(const Fila& f) {
+    const std::string tipo = texto_de(f.at("TIPO CP"));
+    const std::string serie = texto_de(f.at("SERIE CP"));
+    const std::string numero = texto_de(f.at("NUMERO CP"));
+    const std::string proveedor = texto_de(f.at("NUMERO DOC."));
+    return {
+        {"RUC", std::string(kRuc)},
+        {"Apellidos y Nombres o Razón social", std::string(kRazonSocial)},
+        {"Periodo", std::string(kPeriodo)},
+        {"CAR SUNAT", kestravo::codigo_car(proveedor, tipo, serie, numero)},
+        {"Fecha de emisión", fecha_de(f, "FECHA EMISION")},
+        {"Fecha Vcto/Pago", fecha_de(f, "FECHA VTO")},
+        {"Tipo CP/Doc.", tipo},
+        {"Serie del CDP", serie},
+        {"Nro CP o Doc. Nro Inicial (Rango)", numero},
+        {"Tipo Doc Identidad", texto_de(f.at("TIPO DOC."))},
+        {"Nro Doc Identidad", proveedor},
+        {"Apellidos Nombres/ Razón  Social", texto_de(f.at("RAZON SOCIAL"))},
+        {"BI Gravado DG", monto_de(f, "BASE IMPONIBLE")},
+        {"IGV / IPM DG", monto_de(f, "IGV")},
+        {"Total CP", monto_de(f, "IMPORTE TOTAL")},
+        {"Moneda", f.contains("TIPO CAMBIO") ? "USD" : "PEN"},
+        {"Tipo de Cambio", tipo_cambio_de(f)},
+        {"Est. Comp.", "1"},
+    };
+}
+
+const std::vector<LineaDePropuesta> kPropuestaDeCompras = {
+    // Within SUNAT's tolerance of 1.00: no finding.
+    cambiada(compra_en_propuesta(kFacturaCompra), {{"Total CP", "1180.40"}}),
+    compra_en_propuesta(kComprasCorrectas[1]),
+    // diferencia: another IGV, and so another total
+    cambiada(compra_en_propuesta(kComprasCorrectas[2]),
+             {{"IGV / IPM DG", "369.00"}, {"Total CP", "2369.00"}}),
+    // solo-en-libro: the credit note kNotaCompra is not here.
+    // anulado
+    cambiada(compra_en_propuesta(kFacturaAnulada), {{"Est. Comp.", "2"}}),
+    // solo-en-propuesta: an invoice the workbook lacks
+    compra_en_propuesta(con(factura(4650), {{"FECHA EMISION", Dia{27, 3, 2026}},
+                                            {"FECHA VTO", Dia{26, 4, 2026}},
+                                            {"BASE IMPONIBLE", 450.0},
+                                            {"IGV", 81.0},
+                                            {"IMPORTE TOTAL", 531.0}})),
+};
+
+// A sale of the workbook as SUNAT's sales proposal has it.
+LineaDePropuesta venta_en_propuesta(const Fila& f) {
+    const std::string tipo = texto_de(f.at("TIPO CP"));
+    const std::string serie = texto_de(f.at("SERIE CP"));
+    const std::string numero = texto_de(f.at("NUMERO CP"));
+    return {
+        {"Ruc", std::string(kRuc)},
+        {"Razon Social", std::string(kRazonSocial)},
+        {"Periodo", std::string(kPeriodo)},
+        {"CAR SUNAT", kestravo::codigo_car(kRuc, tipo, serie, numero)},
+        {"Fecha de emisión", fecha_de(f, "FECHA EMISION")},
+        {"Fecha Vcto/Pago", fecha_de(f, "FECHA VTO")},
+        {"Tipo CP/Doc.", tipo},
+        {"Serie del CDP", serie},
+        {"Nro CP o Doc. Nro Inicial (Rango)", numero},
+        {"Tipo Doc Identidad", texto_de(f.at("TIPO DOC."))},
+        {"Nro Doc Identidad", texto_de(f.at("NUMERO DOC."))},
+        {"Apellidos Nombres/ Razón Social", texto_de(f.at("RAZON SOCIAL"))},
+        {"BI Gravada", monto_de(f, "BASE IMP OP GRAV")},
+        {"Dscto BI", "0.00"},
+        {"IGV / IPM", monto_de(f, "IGV")},
+        {"Dscto IGV / IPM", "0.00"},
+        {"Total CP", monto_de(f, "IMPORTE TOTAL CP")},
+        {"Moneda", texto_de(f.at("MONEDA"))},
+        {"Tipo Cambio", tipo_cambio_de(f)},
+        {"Est. Comp", "1"},
+    };
+}
+
+const std::vector<LineaDePropuesta> kPropuestaDeVentas = {
+    venta_en_propuesta(kVentasCorrectas[0]),
+    venta_en_propuesta(kVentasCorrectas[1]),
+    venta_en_propuesta(kVentasCorrectas[2]),
+    // solo-en-libro: the credit note kNotaVenta is not here.
+    // solo-en-propuesta: an invoice issued and not typed into the workbook
+    venta_en_propuesta(con(venta(103), {{"FECHA EMISION", Dia{21, 3, 2026}},
+                                        {"FECHA VTO", Dia{20, 4, 2026}}})),
+};
+
+// ---------------------------------------------------------------------------------------
 
 std::vector<std::string> encabezados(std::string_view registro) {
     std::vector<std::string> columnas;
@@ -337,11 +488,6 @@ std::vector<std::string> quitar(std::vector<std::string> columnas, std::string_v
 std::vector<std::string> agregar(std::vector<std::string> columnas, std::string columna) {
     columnas.push_back(std::move(columna));
     return columnas;
-}
-
-std::vector<Fila> unir(std::vector<Fila> a, const std::vector<Fila>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 void comprobar(lxw_error error, const std::filesystem::path& ruta) {
@@ -478,6 +624,14 @@ int main(int argc, char** argv) {
                  kNoDomiciliadosCorrectos, registro);
         escribir(carpeta / "no_domiciliados.xlsx", no_domiciliados,
                  unir(kNoDomiciliadosCorrectos, kNoDomiciliadosObservados), registro);
+
+        // The reconciliation: a purchases proposal in a ZIP, a sales one as its text.
+        namespace guia = kestravo::guia;
+        escribir(carpeta / "compras_conciliacion.xlsx", compras, kComprasAConciliar, registro);
+        guia::escribir_propuesta_zip(carpeta / "propuesta_compras.zip", "propuesta_compras.txt",
+                                     guia::RegistroDePropuesta::compras, kPropuestaDeCompras);
+        guia::escribir_propuesta_txt(carpeta / "propuesta_ventas.txt",
+                                     guia::RegistroDePropuesta::ventas, kPropuestaDeVentas);
 
         // What the program says of files it cannot read: a workbook of Excel 97-2003,
         // known by the signature it begins with, and a text saved under a workbook's name.

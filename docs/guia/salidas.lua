@@ -4,6 +4,7 @@
 --
 --   ::: {.observaciones libro="compras" regla="igv"}     the review's observations
 --   ::: {.resumen libro="compras-correcto"}              the review's resumen
+--   ::: {.hallazgos caso="compras" clase="anulado"}      the reconciliation's findings
 --   ::: {.caja caso="columna"}                           a message box
 --   ::: {.caja caso="antiguo" titulo="Error" antes="No se pudo leer el Excel: "}
 --                                                        a box whose text ends in that failure's words
@@ -92,6 +93,30 @@ local function observaciones(div)
     end
   end
   if #bloques == 0 then error("la revisión de " .. libro .. " no da ninguna observación " .. regla) end
+  return bloques
+end
+
+-- Where the user finds a finding: the document, the workbook's row, the proposal's line.
+local function hallazgos(div)
+  local caso, clase = atributo(div, "caso"), atributo(div, "clase")
+  local bloques = pandoc.List()
+  for _, h in ipairs(tabla("hallazgos")) do
+    if h[1] == caso and h[2] == clase then
+      local cabeza = pandoc.List({ pandoc.Strong({ pandoc.Str(h[5] .. "-" .. h[6]) }),
+                                   pandoc.Str(" · tipo " .. h[4]) })
+      if h[7] ~= "" then cabeza:insert(pandoc.Str(" · fila " .. h[7] .. " del libro")) end
+      if h[8] ~= "" then
+        cabeza:insert(pandoc.Str(" · "))
+        cabeza:insert(pandoc.Code(h[8]))
+        cabeza:insert(pandoc.Str(", línea " .. h[9]))
+      end
+      cabeza:insert(pandoc.Space())
+      cabeza:insert(pandoc.Span({ pandoc.Str(clase) }, pandoc.Attr("", { "clase" })))
+      bloques:insert(pandoc.Div({ pandoc.Para(cabeza), pandoc.Para(lineas(h[13])) },
+                                pandoc.Attr("", { "hallazgo" })))
+    end
+  end
+  if #bloques == 0 then error("la conciliación " .. caso .. " no da ningún hallazgo " .. clase) end
   return bloques
 end
 
@@ -195,6 +220,7 @@ end
 local function reemplazar(div)
   if div.classes:includes("observaciones") then return observaciones(div) end
   if div.classes:includes("resumen") then return resumen(div) end
+  if div.classes:includes("hallazgos") then return hallazgos(div) end
   if div.classes:includes("caja") and div.attributes.caso then return caja(div) end
   if div.classes:includes("comando") then return comando(div) end
   if div.classes:includes("fila") then return fila(div) end

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What kestravo-convert says of the guide's example workbooks, for the guide's pages: the
-# review of each (its observations and its resumen), the message boxes of the failures the
-# guide explains, and the command lines it shows with what they print. One line per item,
+# review of each (its observations and its resumen), the reconciliation of a workbook with
+# its example proposal (the findings), the message boxes of the failures the guide
+# explains, and the command lines it shows with what they print. One line per item,
 # tab-separated, with tabs, line breaks and backslashes escaped as jq's @tsv escapes them.
 #   salidas.sh CONVERTIDOR EJEMPLOS SALIDAS
 set -euo pipefail
@@ -29,6 +30,19 @@ revisar() {
   jq -r --arg libro "$libro" \
     'select(has("resumen")) | .resumen[] | [$libro, .tipo_cp, .documentos, .base, .igv, .total] | @tsv' \
     <<<"$json" >>"$salidas/resumenes.tsv"
+}
+
+# conciliar CASO REGISTRO LIBRO PROPUESTA...: the findings of the reconciliation, under the
+# name CASO.
+conciliar() {
+  local caso="$1" registro="$2" json
+  shift 2
+  json="$("$convertidor" conciliar --registro "$registro" --ruc "$ruc" --periodo "$periodo" "$@")" ||
+    falla "la conciliación $caso falló"
+  jq -r --arg caso "$caso" \
+    'select(has("clase")) | [$caso, .clase, .car, .tipo_cp, .serie, .numero, .fila, .archivo,
+     .linea, .campo, .libro, .propuesta, .mensaje] | map(. // "") | @tsv' \
+    <<<"$json" >>"$salidas/hallazgos.tsv"
 }
 
 # caja CASO ESTADO ARGUMENTO...: the box the converter prints on standard error ("Título:
@@ -82,6 +96,13 @@ if cut -f1 "$salidas/observaciones.tsv" | grep -q -- '_correcto$'; then
   falla "la revisión observa algo en un libro _correcto.xlsx"
 fi
 
+conciliar compras compras compras_conciliacion.xlsx propuesta_compras.zip
+conciliar ventas ventas ventas_correcto.xlsx propuesta_ventas.txt
+# The guide shows this invoice as one whose total SUNAT has 0.40 apart: within tolerance.
+if awk -F'\t' '$1 == "compras" && $6 == "4521"' "$salidas/hallazgos.tsv" | grep -q .; then
+  falla "la conciliación de compras encuentra algo en la factura F001-4521"
+fi
+
 caja campos 2 convertir --registro compras --ruc "$ruc" --periodo "$periodo" --razon-social "" \
   compras_correcto.xlsx
 caja ruc 2 convertir --registro compras --ruc 2060123456 --periodo "$periodo" \
@@ -98,6 +119,17 @@ caja barra-no-domiciliados 1 convertir --registro no-domiciliados "${datos[@]}" 
 caja antiguo 1 inspeccionar libro_antiguo.xls
 caja no-es-libro 1 inspeccionar texto.xlsx
 
+caja conciliar-no-domiciliados 1 conciliar --registro no-domiciliados --ruc "$ruc" \
+  --periodo "$periodo" no_domiciliados_correcto.xlsx propuesta_compras.zip
+caja conciliar-otro-registro 1 conciliar --registro compras --ruc "$ruc" --periodo "$periodo" \
+  compras_conciliacion.xlsx propuesta_ventas.txt
+caja conciliar-otro-periodo 1 conciliar --registro compras --ruc "$ruc" --periodo 202602 \
+  compras_conciliacion.xlsx propuesta_compras.zip
+caja conciliar-mezclada 1 conciliar --registro compras --ruc "$ruc" --periodo "$periodo" \
+  compras_conciliacion.xlsx propuesta_compras.zip propuesta_ventas.txt
+caja conciliar-sin-archivo 1 conciliar --registro compras --ruc "$ruc" --periodo "$periodo" \
+  compras_conciliacion.xlsx propuesta_febrero.zip
+
 lineas compras_correcto compras compras_correcto.xlsx
 lineas ventas_correcto ventas ventas_correcto.xlsx
 lineas no_domiciliados_correcto no-domiciliados no_domiciliados_correcto.xlsx
@@ -105,6 +137,11 @@ lineas no_domiciliados_correcto no-domiciliados no_domiciliados_correcto.xlsx
 comando convertir convertir --registro compras "${datos[@]}" compras_correcto.xlsx
 comando revisar revisar --registro compras --ruc 20601234560 --periodo "$periodo" \
   compras_correcto.xlsx
+# The register's own ZIP, which the conversion above wrote, chosen for SUNAT's proposal.
+caja conciliar-zip-del-registro 1 conciliar --registro compras --ruc "$ruc" --periodo "$periodo" \
+  compras_conciliacion.xlsx LE2060123456520260300080400021112.zip
+comando conciliar conciliar --registro ventas --ruc "$ruc" --periodo "$periodo" \
+  --informe conciliacion_ventas.xlsx ventas_correcto.xlsx propuesta_ventas.txt
 comando plantilla plantilla --registro ventas Plantilla_Ventas_RVIE.xlsx
 comando ayuda --ayuda
 

@@ -13,4 +13,8 @@ std::filesystem::path convertidor_compilado() {
     return kConvertidorCompilado;
 }
 
+std::filesystem::path carpeta_de_la_guia() {
+    return kCarpetaDeLaGuia;
+}
+
 }  // namespace kestravo::test

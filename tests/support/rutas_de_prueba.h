@@ -9,5 +9,6 @@ namespace kestravo::test {
 // folders still hits.
 std::filesystem::path carpeta_de_datos();     // tests/data in the source tree
 std::filesystem::path convertidor_compilado();  // the kestravo-convert of this build
+std::filesystem::path carpeta_de_la_guia();     // docs/guia in the source tree: its pages
 
 }  // namespace kestravo::test
