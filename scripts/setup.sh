@@ -15,10 +15,12 @@ packages=(
 )
 
 # `setup.sh fuzz`: also the compiler and runtime of the fuzz targets; `setup.sh guia`: also
-# what builds the accountants' guide (pandoc joins its pages, jq reads the converter's JSON).
+# what builds the accountants' guide (pandoc joins its pages, jq reads the converter's JSON,
+# and the pictures of the program ask for Arial, which Liberation Sans stands in for with the
+# same metrics on every machine).
 case "${1:-}" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
-  guia) packages+=(pandoc jq) ;;
+  guia) packages+=(pandoc jq fonts-liberation2) ;;
 esac
 
 instalar_paquetes "${packages[@]}"
