@@ -5,10 +5,10 @@
 #include <functional>
 #include <unordered_map>
 
-#include "sheet/en_dos_mitades.h"
 #include "registers/plantillas.h"
-#include "sheet/espacios.h"
 #include "revision/perfil.h"
+#include "sheet/base/espacios.h"
+#include "sheet/en_dos_mitades.h"
 
 namespace kestravo {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "run/libro_por_nombre.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

@@ -21,7 +21,7 @@
 #include "run/filas_de_hoja.h"
 #include "run/libro_por_nombre.h"
 #include "run/libro_reempaquetado.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

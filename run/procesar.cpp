@@ -19,7 +19,7 @@
 #include "run/rutas_salida.h"
 #include "run/sellar_hoja.h"
 #include "run/tipos_registro.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/leer_hoja.h"
 
 namespace kestravo {

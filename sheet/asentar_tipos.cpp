@@ -6,8 +6,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "sheet/base/numeros.h"
 #include "sheet/en_dos_mitades.h"
-#include "sheet/numeros.h"
 #include "sheet/renderizado.h"
 
 namespace kestravo {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/base/valor_celda.h"
 #include "sheet/cell_storage.h"
-#include "sheet/valor_celda.h"
 #include "sheet/worksheet_grid.h"
 
 namespace kestravo {

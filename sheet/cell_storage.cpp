@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

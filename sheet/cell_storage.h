@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/base/valor_celda.h"
 #include "sheet/block_arena.h"
-#include "sheet/valor_celda.h"
 
 namespace kestravo {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "sheet/valor_celda.h"
+#include "sheet/base/valor_celda.h"
 
 namespace kestravo {
 

@@ -10,7 +10,7 @@
 #include "platform/archivos.h"
 #include "platform/mensajes_sistema.h"
 #include "platform/rutas.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sheet/base/valor_celda.h"
 #include "sheet/cell_storage.h"
-#include "sheet/valor_celda.h"
 
 namespace kestravo {
 

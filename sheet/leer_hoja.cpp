@@ -1,7 +1,7 @@
 #include "sheet/leer_hoja.h"
 
 #include "sheet/asentar_tipos.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/formato_archivo.h"
 #include "sheet/shared_strings.h"
 #include "sheet/styles.h"

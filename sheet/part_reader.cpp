@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/fast_xml_tokenizer.h"
 
 namespace kestravo {

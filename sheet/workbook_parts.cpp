@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/part_reader.h"
 
 namespace kestravo {

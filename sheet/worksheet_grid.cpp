@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <string_view>
 
+#include "sheet/base/valor_celda.h"
 #include "sheet/cell_storage.h"
-#include "sheet/valor_celda.h"
 #include "sheet/worksheet_reader.h"
 
 namespace kestravo {

@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "sheet/base/fallo.h"
 #include "sheet/cell_event_log.h"
-#include "sheet/fallo.h"
 #include "sheet/fast_xml_tokenizer.h"
 #include "sheet/fechas_excel.h"
 #include "sheet/helper_threads.h"
 #include "sheet/part_reader.h"
-#include "sheet/worksheet_grid.h"
 #include "sheet/valores_faltantes.h"
+#include "sheet/worksheet_grid.h"
 #include "sheet/xml_texto.h"
 
 namespace kestravo {

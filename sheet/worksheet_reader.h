@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "sheet/base/valor_celda.h"
 #include "sheet/cell_storage.h"
 #include "sheet/shared_strings.h"
 #include "sheet/styles.h"
-#include "sheet/valor_celda.h"
 #include "sheet/zip_package.h"
 
 namespace kestravo {

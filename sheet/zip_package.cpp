@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/inflater.h"
 #include "sheet/libzip_helpers.h"
 #include "sheet/read_ahead.h"

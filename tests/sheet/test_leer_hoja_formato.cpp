@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/leer_hoja.h"
 #include "support/load_both_ways.h"
 #include "support/temp_dir.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "support/load_both_ways.h"
 #include "support/temp_dir.h"
 #include "support/xlsx_builder.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sheet/espacios.h"
-#include "sheet/fallo.h"
+#include "sheet/base/espacios.h"
+#include "sheet/base/fallo.h"
 #include "sheet/hoja_de_prueba.h"
 #include "sheet/renderizado.h"
 

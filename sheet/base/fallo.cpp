@@ -1,4 +1,4 @@
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

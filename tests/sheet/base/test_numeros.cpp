@@ -1,4 +1,4 @@
-#include "sheet/numeros.h"
+#include "sheet/base/numeros.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "sheet/numeros.h"
+#include "sheet/base/numeros.h"
 
 #include <charconv>
 #include <cstdint>
 #include <limits>
 
-#include "sheet/espacios.h"
+#include "sheet/base/espacios.h"
 
 namespace kestravo {
 

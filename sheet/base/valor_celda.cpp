@@ -1,4 +1,4 @@
-#include "sheet/valor_celda.h"
+#include "sheet/base/valor_celda.h"
 
 namespace kestravo {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The value of one cell as every layer passes it on, and the date-time it may hold.
+
 #include <chrono>
 #include <cstdint>
 #include <string_view>

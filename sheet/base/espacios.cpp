@@ -1,4 +1,4 @@
-#include "sheet/espacios.h"
+#include "sheet/base/espacios.h"
 
 namespace kestravo {
 
