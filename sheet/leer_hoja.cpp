@@ -2,12 +2,12 @@
 
 #include "sheet/asentar_tipos.h"
 #include "sheet/base/fallo.h"
-#include "sheet/formato_archivo.h"
 #include "sheet/shared_strings.h"
 #include "sheet/styles.h"
 #include "sheet/workbook_parts.h"
 #include "sheet/worksheet_reader.h"
-#include "sheet/zip_package.h"
+#include "sheet/zip/formato_archivo.h"
+#include "sheet/zip/zip_package.h"
 
 namespace kestravo {
 

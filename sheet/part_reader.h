@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "sheet/xml_tokenizer.h"
-#include "sheet/zip_package.h"
+#include "sheet/zip/zip_package.h"
 
 namespace kestravo {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sheet/cell_storage.h"
-#include "sheet/zip_package.h"
+#include "sheet/zip/zip_package.h"
 
 namespace kestravo {
 

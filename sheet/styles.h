@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/zip_package.h"
+#include "sheet/zip/zip_package.h"
 
 namespace kestravo {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "sheet/zip_package.h"
+#include "sheet/zip/zip_package.h"
 
 namespace kestravo {
 

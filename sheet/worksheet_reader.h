@@ -9,7 +9,7 @@
 #include "sheet/cell_storage.h"
 #include "sheet/shared_strings.h"
 #include "sheet/styles.h"
-#include "sheet/zip_package.h"
+#include "sheet/zip/zip_package.h"
 
 namespace kestravo {
 

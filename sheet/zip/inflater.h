@@ -1,5 +1,7 @@
 #pragma once
 
+// Inflating a ZIP entry's Deflate stream with ISA-L, for the workbook and any other archive.
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>

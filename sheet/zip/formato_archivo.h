@@ -1,5 +1,8 @@
 #pragma once
 
+// What a file is by its first bytes, whatever its name says: a ZIP package, a legacy
+// workbook, or neither.
+
 #include <string>
 
 namespace kestravo {

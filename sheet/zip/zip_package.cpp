@@ -1,4 +1,4 @@
-#include "sheet/zip_package.h"
+#include "sheet/zip/zip_package.h"
 
 #include <zip.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "sheet/base/fallo.h"
-#include "sheet/inflater.h"
-#include "sheet/libzip_helpers.h"
-#include "sheet/read_ahead.h"
+#include "sheet/zip/inflater.h"
+#include "sheet/zip/libzip_helpers.h"
+#include "sheet/zip/read_ahead.h"
 
 namespace kestravo {
 

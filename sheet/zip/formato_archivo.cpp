@@ -1,4 +1,4 @@
-#include "sheet/formato_archivo.h"
+#include "sheet/zip/formato_archivo.h"
 
 #include <array>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "sheet/libzip_helpers.h"
+#include "sheet/zip/libzip_helpers.h"
 
 #include "platform/mensajes_sistema.h"
 

@@ -1,4 +1,4 @@
-#include "sheet/inflater.h"
+#include "sheet/zip/inflater.h"
 
 #include <isa-l/igzip_lib.h>
 

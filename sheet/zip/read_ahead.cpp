@@ -1,4 +1,4 @@
-#include "sheet/read_ahead.h"
+#include "sheet/zip/read_ahead.h"
 
 #include <array>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "sheet/inflater.h"
+#include "sheet/zip/inflater.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
