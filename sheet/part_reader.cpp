@@ -3,7 +3,8 @@
 #include <string>
 
 #include "sheet/base/fallo.h"
-#include "sheet/fast_xml_tokenizer.h"
+#include "sheet/xml/fast_xml_tokenizer.h"
+#include "sheet/xml/xml_tokenizer.h"
 
 namespace kestravo {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "sheet/xml_tokenizer.h"
+#include "sheet/xml/xml_handler.h"
 #include "sheet/zip/zip_package.h"
 
 namespace kestravo {

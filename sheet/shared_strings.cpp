@@ -2,7 +2,7 @@
 
 #include "sheet/part_reader.h"
 #include "sheet/valores_faltantes.h"
-#include "sheet/xml_texto.h"
+#include "sheet/xml/xml_texto.h"
 
 namespace kestravo {
 

@@ -15,13 +15,13 @@
 
 #include "sheet/base/fallo.h"
 #include "sheet/cell_event_log.h"
-#include "sheet/fast_xml_tokenizer.h"
 #include "sheet/fechas_excel.h"
 #include "sheet/helper_threads.h"
 #include "sheet/part_reader.h"
 #include "sheet/valores_faltantes.h"
 #include "sheet/worksheet_grid.h"
-#include "sheet/xml_texto.h"
+#include "sheet/xml/fast_xml_tokenizer.h"
+#include "sheet/xml/xml_texto.h"
 
 namespace kestravo {
 

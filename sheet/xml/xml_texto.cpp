@@ -1,4 +1,4 @@
-#include "sheet/xml_texto.h"
+#include "sheet/xml/xml_texto.h"
 
 #include <optional>
 

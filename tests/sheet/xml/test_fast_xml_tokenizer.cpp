@@ -1,7 +1,7 @@
 // FastXmlTokenizer against XmlTokenizer (expat): the same events for every well-formed
 // document whatever the pieces it arrives in, an XmlError for every malformed one.
 
-#include "sheet/fast_xml_tokenizer.h"
+#include "sheet/xml/fast_xml_tokenizer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/xml_tokenizer.h"
+#include "sheet/xml/xml_tokenizer.h"
 
 namespace kestravo {
 namespace {

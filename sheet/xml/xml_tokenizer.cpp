@@ -1,8 +1,14 @@
-#include "sheet/xml_tokenizer.h"
+#include "sheet/xml/xml_tokenizer.h"
 
 #include <expat.h>
 
+#include <algorithm>
 #include <climits>
+#include <exception>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 namespace kestravo {
 
@@ -19,20 +25,6 @@ struct ParserDeleter {
 };
 
 }  // namespace
-
-std::string_view attribute(std::span<const XmlAttribute> attributes, std::string_view name) {
-    for (const XmlAttribute& a : attributes) {
-        if (a.name == name) return a.value;
-    }
-    return {};
-}
-
-bool has_attribute(std::span<const XmlAttribute> attributes, std::string_view name) {
-    for (const XmlAttribute& a : attributes) {
-        if (a.name == name) return true;
-    }
-    return false;
-}
 
 struct XmlTokenizer::Impl {
     XmlHandler& handler;
@@ -102,8 +94,7 @@ struct XmlTokenizer::Impl {
                                    int) {
         auto* self = static_cast<Impl*>(ud);
         if (self->refusal.empty()) {
-            self->refusal = "contiene una declaración de tipo de documento (DTD), que un libro "
-                            "de Excel no tiene";
+            self->refusal = kDoctypeRefusal;
         }
         self->stop();
     }

@@ -1,4 +1,4 @@
-#include "sheet/fast_xml_tokenizer.h"
+#include "sheet/xml/fast_xml_tokenizer.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "sheet/xml_texto.h"
+#include "sheet/xml/xml_texto.h"
 
 namespace kestravo {
 
@@ -191,9 +191,6 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
-
-const char* const kDoctypeRefusal =
-    "contiene una declaración de tipo de documento (DTD), que un libro de Excel no tiene";
 
 // Line and column of the next byte, kept only to describe errors. Lines end at LF, CR or
 // CR LF, as expat counts them; columns count characters.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/xml_tokenizer.h"
+#include "sheet/xml/xml_handler.h"
 
 namespace kestravo {
 
