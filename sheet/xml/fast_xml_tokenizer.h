@@ -1,5 +1,11 @@
 #pragma once
 
+// The purpose-built tokenizer the workbook's parts are read with. It is made of the layers
+// beside it, lowest first: xml_bytes.h (how its loops look at bytes), xml_scanner.h (the
+// state they share, names, references), xml_markup.h (declaration, comments, instructions,
+// CDATA) and xml_elements.h (tags and attributes); its own file reads the content and
+// keeps the token a piece cuts.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
