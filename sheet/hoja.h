@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sheet/base/valor_celda.h"
-#include "sheet/cell_storage.h"
+#include "sheet/store/cell_storage.h"
 
 namespace kestravo {
 

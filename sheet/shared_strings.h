@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/cell_storage.h"
+#include "sheet/store/cell_storage.h"
 #include "sheet/zip/zip_package.h"
 
 namespace kestravo {

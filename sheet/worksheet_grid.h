@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "sheet/base/valor_celda.h"
-#include "sheet/cell_storage.h"
+#include "sheet/store/cell_storage.h"
 #include "sheet/worksheet_reader.h"
 
 namespace kestravo {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "sheet/base/fallo.h"
-#include "sheet/cell_event_log.h"
 #include "sheet/fechas_excel.h"
 #include "sheet/helper_threads.h"
 #include "sheet/part_reader.h"
+#include "sheet/store/cell_event_log.h"
 #include "sheet/valores_faltantes.h"
 #include "sheet/worksheet_grid.h"
 #include "sheet/xml/fast_xml_tokenizer.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "sheet/base/valor_celda.h"
-#include "sheet/cell_storage.h"
 #include "sheet/shared_strings.h"
+#include "sheet/store/cell_storage.h"
 #include "sheet/styles.h"
 #include "sheet/zip/zip_package.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "sheet/base/valor_celda.h"
-#include "sheet/cell_storage.h"
 #include "sheet/hoja.h"
+#include "sheet/store/cell_storage.h"
 
 namespace kestravo::test {
 

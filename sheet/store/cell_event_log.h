@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "sheet/base/valor_celda.h"
-#include "sheet/cell_storage.h"
-#include "sheet/worksheet_grid.h"
+#include "sheet/store/cell_storage.h"
 
 namespace kestravo {
 
@@ -71,8 +70,27 @@ public:
         widen_pending_ = false;
     }
 
-    // Puts every event into `grid`, in order.
-    void replay(GridBuilder& grid) const;
+    // Puts every event into `grid`, in order: anything with the calls above, and with
+    // `store` for a value in its cell form and `content` for a row's content in a count.
+    template <class Grid>
+    void replay(Grid& grid) const {
+        for (const Event& e : events_) {
+            const std::size_t column = e.column & ~kWidens;
+            if ((e.column & kWidens) != 0) grid.widen(column);
+            switch (e.kind) {
+                case Kind::row_started: grid.row_started(e.data); break;
+                case Kind::row_ended: grid.row_ended(); break;
+                case Kind::widen: grid.widen(column); break;
+                case Kind::blank: grid.blank(column); break;
+                case Kind::missing: grid.missing(column); break;
+                case Kind::error: grid.error(column, std::string_view(texts_).substr(e.data, e.size)); break;
+                case Kind::value: grid.store(column, e.tipo, e.data); break;
+                case Kind::shared_text: grid.shared_text(column, static_cast<TextStore::Id>(e.data)); break;
+                case Kind::new_text: grid.new_text(column, std::string_view(texts_).substr(e.data, e.size)); break;
+                case Kind::content: grid.content(); break;
+            }
+        }
+    }
 
 private:
     enum class Kind : std::uint8_t { row_started, row_ended, widen, blank, missing, error, value, shared_text, new_text, content };

@@ -1,5 +1,8 @@
 #pragma once
 
+// How a sheet keeps its cells: texts in blocks that never move (TextStore) and columns of
+// compact cells (CellColumn), with the conversions between a cell and its ValorCelda.
+
 #include <bit>
 #include <chrono>
 #include <cstdint>
@@ -8,7 +11,7 @@
 #include <vector>
 
 #include "sheet/base/valor_celda.h"
-#include "sheet/block_arena.h"
+#include "sheet/store/block_arena.h"
 
 namespace kestravo {
 

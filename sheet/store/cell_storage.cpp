@@ -1,4 +1,4 @@
-#include "sheet/cell_storage.h"
+#include "sheet/store/cell_storage.h"
 
 #include <algorithm>
 #include <bit>

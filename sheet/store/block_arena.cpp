@@ -1,4 +1,4 @@
-#include "sheet/block_arena.h"
+#include "sheet/store/block_arena.h"
 
 #include <algorithm>
 
