@@ -1,9 +1,9 @@
-#include "sheet/styles.h"
+#include "sheet/parts/styles.h"
 
 #include <charconv>
 #include <unordered_map>
 
-#include "sheet/part_reader.h"
+#include "sheet/parts/part_reader.h"
 
 namespace kestravo {
 

@@ -1,4 +1,4 @@
-#include "sheet/part_reader.h"
+#include "sheet/parts/part_reader.h"
 
 #include <string>
 

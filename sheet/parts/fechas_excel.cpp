@@ -1,4 +1,4 @@
-#include "sheet/fechas_excel.h"
+#include "sheet/parts/fechas_excel.h"
 
 #include <charconv>
 #include <cmath>

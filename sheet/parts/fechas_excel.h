@@ -1,5 +1,8 @@
 #pragma once
 
+// The date-times cells hold: date-formatted serial numbers in either date system, and ISO
+// dates.
+
 #include <optional>
 #include <string_view>
 

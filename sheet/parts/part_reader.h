@@ -1,5 +1,8 @@
 #pragma once
 
+// Reading one XML part of the package: with the fast tokenizer, or expat for a part not in
+// UTF-8, within the bounds every part is fed in.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "sheet/worksheet_grid.h"
+#include "sheet/parts/worksheet_grid.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "sheet/valores_faltantes.h"
+#include "sheet/parts/valores_faltantes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "sheet/worksheet_reader.h"
+#include "sheet/parts/worksheet_reader.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "sheet/base/fallo.h"
-#include "sheet/fechas_excel.h"
 #include "sheet/helper_threads.h"
-#include "sheet/part_reader.h"
+#include "sheet/parts/fechas_excel.h"
+#include "sheet/parts/part_reader.h"
+#include "sheet/parts/valores_faltantes.h"
+#include "sheet/parts/worksheet_grid.h"
 #include "sheet/store/cell_event_log.h"
-#include "sheet/valores_faltantes.h"
-#include "sheet/worksheet_grid.h"
 #include "sheet/xml/fast_xml_tokenizer.h"
 #include "sheet/xml/xml_texto.h"
 

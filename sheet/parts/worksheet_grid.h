@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "sheet/base/valor_celda.h"
+#include "sheet/parts/worksheet_reader.h"
 #include "sheet/store/cell_storage.h"
-#include "sheet/worksheet_reader.h"
 
 namespace kestravo {
 

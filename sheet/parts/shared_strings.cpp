@@ -1,7 +1,7 @@
-#include "sheet/shared_strings.h"
+#include "sheet/parts/shared_strings.h"
 
-#include "sheet/part_reader.h"
-#include "sheet/valores_faltantes.h"
+#include "sheet/parts/part_reader.h"
+#include "sheet/parts/valores_faltantes.h"
 #include "sheet/xml/xml_texto.h"
 
 namespace kestravo {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The workbook's styles, read for one thing: which cell styles show a number as a date.
+
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "sheet/base/valor_celda.h"
-#include "sheet/shared_strings.h"
+#include "sheet/parts/shared_strings.h"
+#include "sheet/parts/styles.h"
 #include "sheet/store/cell_storage.h"
-#include "sheet/styles.h"
 #include "sheet/zip/zip_package.h"
 
 namespace kestravo {

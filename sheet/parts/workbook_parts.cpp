@@ -1,10 +1,10 @@
-#include "sheet/workbook_parts.h"
+#include "sheet/parts/workbook_parts.h"
 
 #include <string_view>
 #include <vector>
 
 #include "sheet/base/fallo.h"
-#include "sheet/part_reader.h"
+#include "sheet/parts/part_reader.h"
 
 namespace kestravo {
 
