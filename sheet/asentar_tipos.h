@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "sheet/hoja.h"
-#include "sheet/parts/worksheet_reader.h"
+#include "sheet/parts/worksheet_grid.h"
 
 namespace kestravo {
 

@@ -1,14 +1,52 @@
 #pragma once
 
+// The worksheet as its cells are read, before their kinds are settled: what a worksheet is
+// read with, the grid it gives, and what puts each cell into the grid.
+
 #include <cstddef>
 #include <map>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "sheet/base/valor_celda.h"
-#include "sheet/parts/worksheet_reader.h"
+#include "sheet/store/block_arena.h"
 #include "sheet/store/cell_storage.h"
 
 namespace kestravo {
+
+class DateFormats;
+class SharedStrings;
+
+// A cell of row 1, kept apart because it names a column instead of holding data.
+struct HeaderCell {
+    enum class Kind { blank, error, value };
+    Kind kind = Kind::blank;
+    ValorCelda valor;        // numbers as reals; whole-ness is settled when naming
+    std::string error_text;  // for Kind::error
+};
+
+// The worksheet as stored, before kinds are settled. Data cells are reals for every
+// number, the empty value for blank, error and missing-value cells; a column may be
+// shorter than the row count, its tail being blank.
+struct SheetGrid {
+    std::vector<HeaderCell> header;
+    std::vector<CellColumn> columns;  // index 0 is the first data row (row 2)
+    std::size_t rows = 0;             // rows kept, row 1 included: the last row with content
+    std::size_t width = 0;            // widest kept row, from column A to its last stored cell
+    // Where the long columns take their blocks; it goes with them into the sheet.
+    std::shared_ptr<BlockArena> arena = std::make_shared<BlockArena>();
+};
+
+// What the cells of a worksheet are read with, and what their texts go to.
+struct WorksheetContext {
+    const SharedStrings& shared_strings;
+    const DateFormats& date_formats;
+    bool date1904;
+    TextStore& store;
+    bool count_only;  // track rows only; store no cell
+};
 
 // Puts what the worksheet's cells say into the grid, in document order: a later cell at
 // the same reference replaces an earlier one, row 1 goes to the header, and each row's

@@ -1,45 +1,15 @@
 #pragma once
 
-#include <cstddef>
-#include <memory>
-#include <string>
-#include <vector>
+// The worksheet part read into its grid, on one thread or with runs of rows on helper
+// threads, to the same grid and the same failures.
 
-#include "sheet/base/valor_celda.h"
-#include "sheet/parts/shared_strings.h"
-#include "sheet/parts/styles.h"
-#include "sheet/store/cell_storage.h"
+#include <cstddef>
+#include <string>
+
+#include "sheet/parts/worksheet_grid.h"
 #include "sheet/zip/zip_package.h"
 
 namespace kestravo {
-
-// A cell of row 1, kept apart because it names a column instead of holding data.
-struct HeaderCell {
-    enum class Kind { blank, error, value };
-    Kind kind = Kind::blank;
-    ValorCelda valor;        // numbers as reals; whole-ness is settled when naming
-    std::string error_text;  // for Kind::error
-};
-
-// The worksheet as stored, before kinds are settled. Data cells are reals for every
-// number, the empty value for blank, error and missing-value cells; a column may be
-// shorter than the row count, its tail being blank.
-struct SheetGrid {
-    std::vector<HeaderCell> header;
-    std::vector<CellColumn> columns;  // index 0 is the first data row (row 2)
-    std::size_t rows = 0;             // rows kept, row 1 included: the last row with content
-    std::size_t width = 0;            // widest kept row, from column A to its last stored cell
-    // Where the long columns take their blocks; it goes with them into the sheet.
-    std::shared_ptr<BlockArena> arena = std::make_shared<BlockArena>();
-};
-
-struct WorksheetContext {
-    const SharedStrings& shared_strings;
-    const DateFormats& date_formats;
-    bool date1904;
-    TextStore& store;
-    bool count_only;  // track rows only; store no cell
-};
 
 struct WorksheetReadOptions {
     std::size_t chunk_size;    // bytes inflated at a time
