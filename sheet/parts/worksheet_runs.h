@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "sheet/helper_threads.h"
+#include "sheet/parallel/helper_threads.h"
 #include "sheet/parts/part_reader.h"
 #include "sheet/parts/worksheet_cells.h"
 #include "sheet/parts/worksheet_grid.h"

@@ -1,4 +1,4 @@
-#include "sheet/helper_threads.h"
+#include "sheet/parallel/helper_threads.h"
 
 #include <gtest/gtest.h>
 
