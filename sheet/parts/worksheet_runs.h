@@ -50,7 +50,7 @@ public:
     void finish();
 
 private:
-    static unsigned helper_count() { return std::max(2u, std::thread::hardware_concurrency()); }
+    static unsigned helper_count() { return std::max(2u, core_count()); }
 
     // A run of rows read on a helper thread has at most this many bytes; the bounds on
     // quiet bytes and on tags are for longer stretches, so no run can meet them by itself.

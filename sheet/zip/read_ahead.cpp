@@ -4,9 +4,11 @@
 #include <condition_variable>
 #include <exception>
 #include <memory>
+#include <future>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "sheet/parallel/helper_threads.h"
 
 namespace kestravo {
 
@@ -84,14 +86,16 @@ private:
 
 void read_ahead(std::size_t chunk_size, const std::function<std::size_t(char*, std::size_t)>& read,
                 const std::function<void(const char*, std::size_t)>& sink) {
-    if (chunk_size < kSmallestThreadedChunk) {
-        // Handing tiny pieces between threads costs more than it saves.
+    const auto here = [&] {
         std::vector<char> buffer(chunk_size == 0 ? 1 : chunk_size);
         while (const std::size_t n = read(buffer.data(), buffer.size())) sink(buffer.data(), n);
-        return;
-    }
-    Ring ring(chunk_size == 0 ? 1 : chunk_size);
-    std::thread reader([&] {
+    };
+    // Handing tiny pieces between threads costs more than it saves.
+    if (chunk_size < kSmallestThreadedChunk) return here();
+    Ring ring(chunk_size);
+    HelperThreads reader(1);  // after the ring: the reading is over before the ring goes
+    if (!reader.start()) return here();
+    std::future<void> reading = reader.submit([&] {
         try {
             while (Piece* p = ring.next_free()) {
                 p->size = read(p->data.get(), ring.chunk_size());
@@ -109,10 +113,10 @@ void read_ahead(std::size_t chunk_size, const std::function<std::size_t(char*, s
         }
     } catch (...) {
         ring.stop();
-        reader.join();
+        reading.wait();
         throw;
     }
-    reader.join();
+    reading.get();
 }
 
 }  // namespace kestravo
