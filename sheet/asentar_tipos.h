@@ -1,5 +1,8 @@
 #pragma once
 
+// The typing rules: the grid as stored becomes the Hoja, its columns named from row 1 and
+// the kind of each column settled.
+
 #include <string>
 #include <vector>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The loaded worksheet as the rest of the program reads and changes it (Hoja), and one of
+// its rows (Fila).
+
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The escapes spreadsheet texts use for what XML cannot carry, and a character's UTF-8
+// bytes.
+
 #include <string>
 #include <string_view>
 
