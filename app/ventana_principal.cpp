@@ -30,7 +30,7 @@
 #include "app/ventana_revision.h"
 #include "run/escribir_plantilla.h"
 #include "run/tipos_registro.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/leer_hoja.h"
 
 namespace kestravo::app {

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "sheet/fast_xml_tokenizer.h"
-#include "sheet/xml_tokenizer.h"
+#include "sheet/xml/fast_xml_tokenizer.h"
+#include "sheet/xml/xml_tokenizer.h"
 
 namespace kestravo {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/leer_hoja.h"
 
 int main(int argc, char** argv) {

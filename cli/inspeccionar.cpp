@@ -7,7 +7,7 @@
 #include "cli/comandos.h"
 #include "cli/json.h"
 #include "platform/rutas.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/leer_hoja.h"
 #include "sheet/renderizado.h"
 

@@ -6,7 +6,7 @@
 #include "cli/comandos.h"
 #include "cli/etiquetas.h"
 #include "run/escribir_plantilla.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo::cli {
 

@@ -11,9 +11,9 @@
 #include "conciliacion/fallo_propuesta.h"
 #include "conciliacion/limites.h"
 #include "platform/archivos.h"
-#include "sheet/inflater.h"
-#include "sheet/libzip_helpers.h"
-#include "sheet/read_ahead.h"
+#include "sheet/zip/inflater.h"
+#include "sheet/zip/libzip_helpers.h"
+#include "sheet/zip/read_ahead.h"
 
 namespace kestravo {
 

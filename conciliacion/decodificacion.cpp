@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "sheet/xml_texto.h"
+#include "sheet/xml/xml_texto.h"
 
 namespace kestravo {
 

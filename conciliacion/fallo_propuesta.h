@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

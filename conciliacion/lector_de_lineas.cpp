@@ -7,7 +7,7 @@
 
 #include "conciliacion/decodificacion.h"
 #include "conciliacion/valores.h"
-#include "sheet/espacios.h"
+#include "sheet/base/espacios.h"
 
 namespace kestravo {
 

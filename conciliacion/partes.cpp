@@ -12,7 +12,7 @@
 #include "platform/archivos.h"
 #include "platform/mensajes_sistema.h"
 #include "platform/rutas.h"
-#include "sheet/read_ahead.h"
+#include "sheet/zip/read_ahead.h"
 
 namespace kestravo {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "conciliacion/propuesta.h"
-#include "sheet/block_arena.h"
+#include "sheet/store/block_arena.h"
 
 namespace kestravo {
 

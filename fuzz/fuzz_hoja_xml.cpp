@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/leer_hoja.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "fuzz/archivo_en_memoria.h"
 #include "revision/perfiles.h"
 #include "revision/revision.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/leer_hoja.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {

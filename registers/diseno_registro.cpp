@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sheet/espacios.h"
+#include "sheet/base/espacios.h"
 #include "sheet/preparaciones.h"
 #include "sheet/renderizado.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "registers/lineas_txt.h"
+#include "sheet/base/valor_celda.h"
 #include "sheet/hoja.h"
-#include "sheet/valor_celda.h"
 
 namespace kestravo {
 

@@ -8,9 +8,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "sheet/parallel/helper_threads.h"
 
 namespace kestravo {
 
@@ -61,19 +61,11 @@ public:
           bytes_por_linea_(bytes_por_linea),
           cantidad_((filas - desde + por_bloque - 1) / por_bloque) {}
 
-    // Builds every block; false when a row failed (`fila_fallida` and `fallo` say which).
+    // Builds every block, a builder on each core; false when a row failed (`fila_fallida`
+    // and `fallo` say which). Where fewer threads start, those that do build the rest.
     bool construir() {
-        std::vector<std::jthread> ayudantes;
-        const unsigned nucleos = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 1; i < nucleos && i < cantidad_; ++i) {
-            try {
-                ayudantes.emplace_back([this] { trabajar(); });
-            } catch (const std::system_error&) {
-                break;  // fewer helpers: this thread builds the rest
-            }
-        }
-        trabajar();
-        ayudantes.clear();
+        const std::size_t partes = std::min<std::size_t>(core_count(), cantidad_);
+        run_in_parts(static_cast<unsigned>(partes), [this](unsigned) { trabajar(); });
         if (fallo_destino_) std::rethrow_exception(fallo_destino_);
         return !fallo;
     }

@@ -6,8 +6,8 @@
 
 #include "registers/campos_comunes.h"
 #include "registers/etapa_de_filas.h"
-#include "sheet/espacios.h"
-#include "sheet/fallo.h"
+#include "sheet/base/espacios.h"
+#include "sheet/base/fallo.h"
 #include "sheet/preparaciones.h"
 #include "sheet/renderizado.h"
 

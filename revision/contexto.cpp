@@ -5,10 +5,10 @@
 #include <functional>
 #include <unordered_map>
 
-#include "sheet/en_dos_mitades.h"
 #include "registers/plantillas.h"
-#include "sheet/espacios.h"
 #include "revision/perfil.h"
+#include "sheet/base/espacios.h"
+#include "sheet/parallel/helper_threads.h"
 
 namespace kestravo {
 
@@ -123,7 +123,7 @@ Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil_, std::string
     };
     std::array<Mitad, 2> mitades;
     emisiones_.resize(filas());
-    en_dos_mitades(filas(), [this, &mitades](std::size_t desde, std::size_t hasta, std::size_t m) {
+    run_in_ranges(filas(), 2, [this, &mitades](std::size_t desde, std::size_t hasta, std::size_t m) {
         const auto codigos = [&](const std::optional<Ubicada>& columna, std::size_t ancho,
                                  CodigosPorFila::Parte& parte) {
             // The first half takes room for the second, which is joined to it at the end:
@@ -153,7 +153,7 @@ Contexto::Contexto(const Hoja& hoja_, const PerfilRevision& perfil_, std::string
         tipos_.unir(std::move(m.tipos));
         tipos_documento_.unir(std::move(m.documentos));
     }
-    en_dos_mitades(filas(), [this, &mitades](std::size_t desde, std::size_t hasta, std::size_t m) {
+    run_in_ranges(filas(), 2, [this, &mitades](std::size_t desde, std::size_t hasta, std::size_t m) {
         agregar_huellas(*this, desde, hasta, mitades[m].huellas);
         std::sort(mitades[m].huellas.begin(), mitades[m].huellas.end());
     });

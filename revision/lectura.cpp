@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "sheet/espacios.h"
-#include "sheet/numeros.h"
+#include "sheet/base/espacios.h"
+#include "sheet/base/numeros.h"
 #include "sheet/preparaciones.h"
 #include "sheet/renderizado.h"
 

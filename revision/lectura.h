@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "sheet/base/valor_celda.h"
 #include "sheet/hoja.h"
-#include "sheet/valor_celda.h"
 
 namespace kestravo {
 

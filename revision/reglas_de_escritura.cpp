@@ -8,7 +8,7 @@
 #include <string>
 
 #include "revision/reglas.h"
-#include "sheet/espacios.h"
+#include "sheet/base/espacios.h"
 #include "sheet/renderizado.h"
 
 namespace kestravo {

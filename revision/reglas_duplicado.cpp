@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sheet/espacios.h"
 #include "revision/reglas.h"
+#include "sheet/base/espacios.h"
 
 namespace kestravo {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "sheet/espacios.h"
 #include "revision/reglas.h"
 #include "revision/tasas_igv.h"
+#include "sheet/base/espacios.h"
 
 namespace kestravo {
 

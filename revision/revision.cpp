@@ -8,9 +8,9 @@
 #include <span>
 #include <string_view>
 
-#include "sheet/en_dos_mitades.h"
 #include "revision/perfil.h"
 #include "revision/reglas.h"
+#include "sheet/parallel/helper_threads.h"
 
 namespace kestravo {
 
@@ -117,7 +117,7 @@ Revision revisar(const Hoja& hoja, const PerfilRevision& perfil, std::string_vie
     std::vector<Observacion> segunda;
     TextosDeRevision textos_segunda;
     std::array<TotalesPorTipo, 2> totales;
-    en_dos_mitades(contexto.filas(), [&](std::size_t desde, std::size_t hasta, std::size_t mitad) {
+    run_in_ranges(contexto.filas(), 2, [&](std::size_t desde, std::size_t hasta, std::size_t mitad) {
         totales[mitad] = sumar(contexto, desde, hasta);
         if (mitad == 0) {
             revisar_filas(contexto, perfil.reglas, desde, hasta, revision.observaciones, revision.textos);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "run/escritura.h"
-#include "sheet/helper_threads.h"
+#include "sheet/parallel/helper_threads.h"
 
 struct libdeflate_compressor;
 struct isal_zstream;

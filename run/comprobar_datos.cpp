@@ -5,7 +5,7 @@
 
 #include "platform/rutas.h"
 #include "run/validaciones.h"
-#include "sheet/espacios.h"
+#include "sheet/base/espacios.h"
 
 namespace kestravo {
 

@@ -2,7 +2,7 @@
 
 #include "registers/avisos.h"
 #include "run/datos_proceso.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

@@ -8,7 +8,7 @@
 #include "revision/lectura.h"
 #include "run/comprobar_datos.h"
 #include "run/documentos_del_libro_de.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

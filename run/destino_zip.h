@@ -8,7 +8,7 @@
 
 #include "platform/archivo_de_salida.h"
 #include "platform/error_de_sistema.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

@@ -8,7 +8,7 @@
 
 #include "conciliacion/resumen_lado_a_lado.h"
 #include "run/libro_por_nombre.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

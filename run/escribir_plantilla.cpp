@@ -7,7 +7,7 @@
 
 #include "registers/plantillas.h"
 #include "run/libro_por_nombre.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

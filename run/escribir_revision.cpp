@@ -11,7 +11,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "platform/archivo_de_salida.h"
 #include "platform/rutas.h"
@@ -21,7 +20,8 @@
 #include "run/filas_de_hoja.h"
 #include "run/libro_por_nombre.h"
 #include "run/libro_reempaquetado.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
+#include "sheet/parallel/helper_threads.h"
 
 namespace kestravo {
 
@@ -198,7 +198,7 @@ std::optional<Comprimido> hoja_completa(Revision& revision, std::size_t hasta, s
     const std::size_t corte = fin_encabezado + kFinDeFila.size();
     // Some 440 bytes of XML a row, most of what the report costs: deflated the fastest way,
     // on every core.
-    CompresorEnPiezas compresor(kPiezaDeflate, std::max(1u, std::thread::hardware_concurrency()),
+    CompresorEnPiezas compresor(kPiezaDeflate, core_count(),
                                 Compresion::rapida);
     compresor.agregar(hoja.substr(0, corte));
     FilasDeHoja filas;

@@ -7,7 +7,7 @@
 #include "run/escritura.h"
 #include "run/fallo_de_escritura.h"
 #include "run/fuente_comprimida.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/block_arena.h"
+#include "sheet/store/block_arena.h"
 
 namespace kestravo {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/error_de_sistema.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

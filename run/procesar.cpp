@@ -6,7 +6,6 @@
 #include <optional>
 #include <stop_token>
 #include <system_error>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,9 @@
 #include "run/rutas_salida.h"
 #include "run/sellar_hoja.h"
 #include "run/tipos_registro.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/leer_hoja.h"
+#include "sheet/parallel/helper_threads.h"
 
 namespace kestravo {
 
@@ -105,7 +105,7 @@ ResultadoProceso procesar(DatosProceso datos, Avisos& avisos) {
             // Deflating costs as much as reading the workbook: it runs beside the lines on
             // every core. A large report is written meanwhile, but at about a second of one
             // core for a million observations it is not worth a core of its own.
-            registro.emplace(resultado.ruta_completa, std::max(1u, std::thread::hardware_concurrency()));
+            registro.emplace(resultado.ruta_completa, core_count());
             // The reading and the review leave freed memory among the sheet's blocks, which
             // would otherwise add to the peak while the lines are built.
             plataforma::devolver_memoria_libre();

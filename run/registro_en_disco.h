@@ -9,7 +9,7 @@
 #include "registers/lineas_txt.h"
 #include "run/compresor_en_piezas.h"
 #include "run/escritura.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

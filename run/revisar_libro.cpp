@@ -5,7 +5,7 @@
 
 #include "run/comprobar_datos.h"
 #include "run/tipos_registro.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/leer_hoja.h"
 
 namespace kestravo {

@@ -8,7 +8,7 @@
 #include "registers/no_domiciliado.h"
 #include "registers/ventas.h"
 #include "revision/perfiles.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/leer_hoja.h"
 
 namespace kestravo {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "sheet/en_dos_mitades.h"
-#include "sheet/numeros.h"
+#include "sheet/base/numeros.h"
+#include "sheet/parallel/helper_threads.h"
 #include "sheet/renderizado.h"
 
 namespace kestravo {
@@ -150,7 +150,7 @@ Hoja asentar_hoja(SheetGrid grid, TextStore textos,
         }
     }
     // Each touches its own column and only reads the texts: half of them on the other core.
-    en_dos_mitades(por_valor.size(), [&](std::size_t desde, std::size_t hasta, std::size_t) {
+    run_in_ranges(por_valor.size(), 2, [&](std::size_t desde, std::size_t hasta, std::size_t) {
         for (std::size_t k = desde; k < hasta; ++k) asentar_columna(grid.columns[por_valor[k]], textos);
     });
     return Hoja(std::move(nombres), std::move(grid.columns), filas, std::move(textos),

@@ -1,10 +1,13 @@
 #pragma once
 
+// The typing rules: the grid as stored becomes the Hoja, its columns named from row 1 and
+// the kind of each column settled.
+
 #include <string>
 #include <vector>
 
 #include "sheet/hoja.h"
-#include "sheet/worksheet_reader.h"
+#include "sheet/parts/worksheet_grid.h"
 
 namespace kestravo {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 
 namespace kestravo {
 

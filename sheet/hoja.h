@@ -1,5 +1,8 @@
 #pragma once
 
+// The loaded worksheet as the rest of the program reads and changes it (Hoja), and one of
+// its rows (Fila).
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -7,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sheet/cell_storage.h"
-#include "sheet/valor_celda.h"
+#include "sheet/base/valor_celda.h"
+#include "sheet/store/cell_storage.h"
 
 namespace kestravo {
 

@@ -1,13 +1,13 @@
 #include "sheet/leer_hoja.h"
 
 #include "sheet/asentar_tipos.h"
-#include "sheet/fallo.h"
-#include "sheet/formato_archivo.h"
-#include "sheet/shared_strings.h"
-#include "sheet/styles.h"
-#include "sheet/workbook_parts.h"
-#include "sheet/worksheet_reader.h"
-#include "sheet/zip_package.h"
+#include "sheet/base/fallo.h"
+#include "sheet/parts/shared_strings.h"
+#include "sheet/parts/styles.h"
+#include "sheet/parts/workbook_parts.h"
+#include "sheet/parts/worksheet_reader.h"
+#include "sheet/zip/formato_archivo.h"
+#include "sheet/zip/zip_package.h"
 
 namespace kestravo {
 

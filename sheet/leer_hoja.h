@@ -1,5 +1,8 @@
 #pragma once
 
+// The loader's entry: the first worksheet of a workbook read into a Hoja, or its rows
+// counted. Its layers are the folders beside this file: zip/, xml/, parts/, store/.
+
 #include <cstddef>
 #include <string>
 #include <vector>

@@ -6,8 +6,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "sheet/espacios.h"
-#include "sheet/fallo.h"
+#include "sheet/base/espacios.h"
+#include "sheet/base/fallo.h"
 #include "sheet/renderizado.h"
 
 namespace kestravo {

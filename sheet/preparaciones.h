@@ -1,5 +1,8 @@
 #pragma once
 
+// What the registers and the review make of a loaded sheet's columns before they read
+// them: texts normalised, dates read from what the accountant typed.
+
 #include <optional>
 #include <string>
 #include <string_view>

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "sheet/espacios.h"
-#include "sheet/numeros.h"
+#include "sheet/base/espacios.h"
+#include "sheet/base/numeros.h"
 
 namespace kestravo {
 

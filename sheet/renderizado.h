@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "sheet/valor_celda.h"
+#include "sheet/base/valor_celda.h"
 
 namespace kestravo {
 

@@ -22,7 +22,7 @@
 #include "app/corrida.h"
 #include "app/gui_de_prueba.h"
 #include "app/libros_de_prueba.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/leer_hoja.h"
 
 namespace kestravo::test {

@@ -11,7 +11,7 @@
 #include "app/libros_de_prueba.h"
 #include "registers/plantillas.h"
 #include "run/escribir_plantilla.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/leer_hoja.h"
 
 namespace kestravo::test {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "sheet/cell_storage.h"
+#include "sheet/base/valor_celda.h"
 #include "sheet/hoja.h"
-#include "sheet/valor_celda.h"
+#include "sheet/store/cell_storage.h"
 
 namespace kestravo::test {
 

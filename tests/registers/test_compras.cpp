@@ -12,7 +12,7 @@
 #include "registers/encabezados_de_plantilla.h"
 #include "registers/hojas_de_registro.h"
 #include "registers/lineas_en_memoria.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/hoja_de_prueba.h"
 #include "sheet/preparaciones.h"
 

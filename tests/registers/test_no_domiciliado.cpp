@@ -16,7 +16,7 @@
 #include "registers/hojas_de_registro.h"
 #include "registers/lineas_en_memoria.h"
 #include "run/procesar.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/hoja_de_prueba.h"
 #include "support/temp_dir.h"
 #include "support/xlsx_builder.h"

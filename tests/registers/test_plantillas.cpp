@@ -16,7 +16,7 @@
 #include "registers/archivos_escritos.h"
 #include "registers/encabezados_de_plantilla.h"
 #include "run/escribir_plantilla.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/leer_hoja.h"
 #include "support/temp_dir.h"
 #include "support/xlsx_builder.h"

@@ -18,7 +18,7 @@
 #include "run/procesar_de_prueba.h"
 #include "run/tipos_registro.h"
 #include "run/zip_leido.h"
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/leer_hoja.h"
 #include "support/temp_dir.h"
 

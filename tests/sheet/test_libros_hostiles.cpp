@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
 #include "sheet/leer_hoja.h"
 #include "sheet/raw_zip.h"
 #include "support/load_both_ways.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "sheet/fallo.h"
+#include "sheet/base/fallo.h"
+#include "sheet/base/valor_celda.h"
 #include "sheet/hoja.h"
-#include "sheet/valor_celda.h"
 
 namespace kestravo::test {
 
