@@ -13,10 +13,7 @@ namespace kestravo::app {
 
 namespace {
 
-const char* const kEncabezados[] = {"Clase", "CAR",   "Tipo CP", "Serie",     "Número",
-                                    "Fila",  "Archivo", "Línea", "Campo",     "Libro",
-                                    "Propuesta", "Mensaje"};
-static_assert(std::size(kEncabezados) == ModeloHallazgos::columnas);
+using Columna = ColumnaDeHallazgo;
 
 std::optional<double> como_numero(std::string_view t) {
     double n = 0;
@@ -35,35 +32,12 @@ const Hallazgo& ModeloHallazgos::hallazgo(int fila_modelo) const {
     return conciliacion_->conciliacion.hallazgos[static_cast<std::size_t>(fila_modelo)];
 }
 
-std::string_view ModeloHallazgos::texto(const Hallazgo& h, Columna columna) {
-    const Documento& d = documento_de(h);
-    switch (columna) {
-        case clase: return nombre_clase(h.clase);
-        case car: return car_mostrado(h);
-        case tipo_cp: return d.tipo_cp;
-        case serie: return d.serie;
-        case numero: return d.numero;
-        case archivo: return h.propuesta ? h.propuesta->archivo : std::string_view();
-        case campo: return h.campo;
-        case libro: return h.valor_libro;
-        case propuesta: return h.valor_propuesta;
-        case mensaje: return h.mensaje;
-        default: return {};
-    }
-}
-
-std::optional<std::size_t> ModeloHallazgos::numero_de(const Hallazgo& h, Columna columna) {
-    if (columna == fila && h.libro) return h.libro->fila;
-    if (columna == linea && h.propuesta) return h.propuesta->linea;
-    return std::nullopt;
-}
-
 int ModeloHallazgos::rowCount(const QModelIndex& padre) const {
     return padre.isValid() ? 0 : static_cast<int>(conciliacion_->conciliacion.hallazgos.size());
 }
 
 int ModeloHallazgos::columnCount(const QModelIndex& padre) const {
-    return padre.isValid() ? 0 : columnas;
+    return padre.isValid() ? 0 : kColumnas;
 }
 
 QVariant ModeloHallazgos::data(const QModelIndex& indice, int rol) const {
@@ -72,36 +46,39 @@ QVariant ModeloHallazgos::data(const QModelIndex& indice, int rol) const {
     const auto columna = static_cast<Columna>(indice.column());
     switch (rol) {
         case Qt::DisplayRole:
-            if (columna == fila || columna == linea) {
-                const auto n = numero_de(h, columna);
+            if (columna == Columna::fila || columna == Columna::linea) {
+                const auto n = numero_de_columna(h, columna);
                 return n ? QString::number(*n) : QString();
             }
-            return qs(texto(h, columna));
+            return qs(texto_de_columna(h, columna));
         case Qt::ToolTipRole:
             // What a narrow column cuts off.
-            if (columna == mensaje || columna == archivo || columna == car) {
-                return qs(texto(h, columna));
+            if (columna == Columna::mensaje || columna == Columna::archivo ||
+                columna == Columna::car) {
+                return qs(texto_de_columna(h, columna));
             }
             return {};
         case Qt::TextAlignmentRole:
-            if (columna == fila || columna == linea || columna == libro ||
-                columna == propuesta) {
+            if (columna == Columna::fila || columna == Columna::linea ||
+                columna == Columna::libro || columna == Columna::propuesta) {
                 return int(Qt::AlignRight | Qt::AlignVCenter);
             }
             return {};
         case Qt::ForegroundRole:
             // What leaves a document out of the register or of SUNAT's books stands out.
-            if (columna == clase && h.clase != Clase::diferencia) return QColor(0xb0, 0x00, 0x20);
+            if (columna == Columna::clase && h.clase != Clase::diferencia) {
+                return QColor(0xb0, 0x00, 0x20);
+            }
             return {};
         default: return {};
     }
 }
 
 QVariant ModeloHallazgos::headerData(int seccion, Qt::Orientation orientacion, int rol) const {
-    if (orientacion != Qt::Horizontal || seccion < 0 || seccion >= columnas) {
+    if (orientacion != Qt::Horizontal || seccion < 0 || seccion >= kColumnas) {
         return QAbstractTableModel::headerData(seccion, orientacion, rol);
     }
-    if (rol == Qt::DisplayRole) return QString(kEncabezados[seccion]);
+    if (rol == Qt::DisplayRole) return qs(kEncabezadosDeHallazgo[static_cast<std::size_t>(seccion)]);
     if (rol == Qt::InitialSortOrderRole) return int(Qt::AscendingOrder);
     return QAbstractTableModel::headerData(seccion, orientacion, rol);
 }
@@ -127,17 +104,17 @@ bool VistaDeHallazgos::filterAcceptsRow(int fila_origen, const QModelIndex&) con
 bool VistaDeHallazgos::lessThan(const QModelIndex& izquierda, const QModelIndex& derecha) const {
     const Hallazgo& a = modelo_.hallazgo(izquierda.row());
     const Hallazgo& b = modelo_.hallazgo(derecha.row());
-    const auto columna = static_cast<ModeloHallazgos::Columna>(izquierda.column());
-    if (columna == ModeloHallazgos::fila || columna == ModeloHallazgos::linea) {
-        const auto na = ModeloHallazgos::numero_de(a, columna);
-        const auto nb = ModeloHallazgos::numero_de(b, columna);
+    const auto columna = static_cast<Columna>(izquierda.column());
+    if (columna == Columna::fila || columna == Columna::linea) {
+        const auto na = numero_de_columna(a, columna);
+        const auto nb = numero_de_columna(b, columna);
         if (na && nb) return *na < *nb;
         return na.has_value() && !nb.has_value();
     }
-    const std::string_view ta = ModeloHallazgos::texto(a, columna);
-    const std::string_view tb = ModeloHallazgos::texto(b, columna);
+    const std::string_view ta = texto_de_columna(a, columna);
+    const std::string_view tb = texto_de_columna(b, columna);
     // The values compared are amounts or rates where they read as numbers.
-    if (columna == ModeloHallazgos::libro || columna == ModeloHallazgos::propuesta) {
+    if (columna == Columna::libro || columna == Columna::propuesta) {
         const auto na = como_numero(ta);
         const auto nb = como_numero(tb);
         if (na && nb) return *na < *nb;

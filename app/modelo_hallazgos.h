@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "conciliacion/columnas_de_hallazgo.h"
 #include "conciliacion/conciliar.h"
 
 namespace kestravo {
@@ -20,18 +21,11 @@ namespace kestravo::app {
 // the reason the review's model shares its review.
 class ModeloHallazgos : public QAbstractTableModel {
 public:
-    enum Columna {
-        clase, car, tipo_cp, serie, numero, fila, archivo, linea, campo, libro, propuesta,
-        mensaje, columnas
-    };
+    static constexpr int kColumnas = static_cast<int>(kEncabezadosDeHallazgo.size());
 
     ModeloHallazgos(std::shared_ptr<const ConciliacionDelLibro> conciliacion, QObject* padre);
 
     const Hallazgo& hallazgo(int fila_modelo) const;
-    // A finding's cell as text; empty where the finding has nothing there.
-    static std::string_view texto(const Hallazgo& h, Columna columna);
-    // Its Excel row or proposal line; nothing when the finding has no such side.
-    static std::optional<std::size_t> numero_de(const Hallazgo& h, Columna columna);
 
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;

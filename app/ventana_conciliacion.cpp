@@ -111,14 +111,16 @@ QWidget* VentanaConciliacion::pestana_hallazgos() {
         encabezado->resizeSection(c, anchos[c] * caracter + 16);
     }
     const QFontMetrics medida = tabla_hallazgos->fontMetrics();
-    encabezado->resizeSection(ModeloHallazgos::car,
+    const auto car = static_cast<int>(ColumnaDeHallazgo::car);
+    const auto archivo_col = static_cast<int>(ColumnaDeHallazgo::archivo);
+    encabezado->resizeSection(car,
                               medida.horizontalAdvance(QString(27, QChar('0'))) + 16);
     // The parts' names are few and known: their column fits the longest, within reason.
-    int archivo = encabezado->sectionSize(ModeloHallazgos::archivo);
+    int archivo = encabezado->sectionSize(archivo_col);
     for (const std::string& parte : conciliacion_->nombres_de_partes) {
         archivo = std::max(archivo, medida.horizontalAdvance(qs(parte)) + 16);
     }
-    encabezado->resizeSection(ModeloHallazgos::archivo, std::min(archivo, 40 * caracter + 16));
+    encabezado->resizeSection(archivo_col, std::min(archivo, 40 * caracter + 16));
     encabezado->setStretchLastSection(true);
     // In the reconciliation's order (workbook rows, then the proposal's lines) until the user
     // sorts.
@@ -138,8 +140,7 @@ QWidget* VentanaConciliacion::pestana_hallazgos() {
             [this](const QModelIndex& actual) {
                 lbl_mensaje->setText(
                     actual.isValid()
-                        ? qs(ModeloHallazgos::texto(modelo_->hallazgo(vista_->mapToSource(actual).row()),
-                                                    ModeloHallazgos::mensaje))
+                        ? qs(modelo_->hallazgo(vista_->mapToSource(actual).row()).mensaje)
                         : QString());
             });
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "conciliacion/columnas_de_hallazgo.h"
 #include "conciliacion/resumen_lado_a_lado.h"
 #include "run/libro_por_nombre.h"
 #include "sheet/base/fallo.h"
@@ -13,10 +14,6 @@
 namespace kestravo {
 
 namespace {
-
-constexpr std::array<std::string_view, 12> kColumnas = {
-    "Clase", "CAR", "Tipo CP", "Serie", "Número", "Fila", "Archivo", "Línea",
-    "Campo", "Libro", "Propuesta", "Mensaje"};
 
 struct Formatos {
     lxw_format* encabezado;
@@ -31,32 +28,26 @@ void texto(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t columna, std::string_v
 }
 
 void escribir_hallazgos(lxw_worksheet* hoja, const Conciliacion& c, const Formatos& f) {
-    for (std::size_t i = 0; i < kColumnas.size(); ++i) {
-        texto(hoja, 0, static_cast<lxw_col_t>(i), kColumnas[i], f.encabezado);
+    for (std::size_t i = 0; i < kEncabezadosDeHallazgo.size(); ++i) {
+        texto(hoja, 0, static_cast<lxw_col_t>(i), kEncabezadosDeHallazgo[i], f.encabezado);
     }
     worksheet_freeze_panes(hoja, 1, 0);
     lxw_row_t fila = 1;
     for (const Hallazgo& h : c.hallazgos) {
         // A worksheet holds 1,048,576 rows; the findings past them are in the JSON lines.
         if (fila >= LXW_ROW_MAX - 1) break;
-        const Documento& d = documento_de(h);
-        texto(hoja, fila, 0, nombre_clase(h.clase));
-        texto(hoja, fila, 1, car_mostrado(h));
-        texto(hoja, fila, 2, d.tipo_cp);
-        texto(hoja, fila, 3, d.serie);
-        texto(hoja, fila, 4, d.numero);
-        if (h.libro) worksheet_write_number(hoja, fila, 5, static_cast<double>(h.libro->fila), nullptr);
-        if (h.propuesta) {
-            texto(hoja, fila, 6, h.propuesta->archivo);
-            worksheet_write_number(hoja, fila, 7, static_cast<double>(h.propuesta->linea), nullptr);
+        for (std::size_t i = 0; i < kEncabezadosDeHallazgo.size(); ++i) {
+            const auto columna = static_cast<ColumnaDeHallazgo>(i);
+            const auto columna_hoja = static_cast<lxw_col_t>(i);
+            if (const auto n = numero_de_columna(h, columna)) {
+                worksheet_write_number(hoja, fila, columna_hoja, static_cast<double>(*n), nullptr);
+            } else {
+                texto(hoja, fila, columna_hoja, texto_de_columna(h, columna));
+            }
         }
-        texto(hoja, fila, 8, h.campo);
-        texto(hoja, fila, 9, h.valor_libro);
-        texto(hoja, fila, 10, h.valor_propuesta);
-        texto(hoja, fila, 11, h.mensaje);
         ++fila;
     }
-    worksheet_autofilter(hoja, 0, 0, fila - 1, static_cast<lxw_col_t>(kColumnas.size() - 1));
+    worksheet_autofilter(hoja, 0, 0, fila - 1, static_cast<lxw_col_t>(kEncabezadosDeHallazgo.size() - 1));
     worksheet_set_column(hoja, 1, 1, 30, nullptr);
     worksheet_set_column(hoja, 11, 11, 80, nullptr);
 }
