@@ -17,6 +17,7 @@
 #include "app/dialogos.h"
 #include "app/puntero_ocupado.h"
 #include "app/recursos.h"
+#include "platform/rutas.h"
 
 namespace kestravo::app {
 
@@ -66,11 +67,8 @@ void VentanaDeInforme::guardar_informe() {
         this, QDir(libro.path()).filePath(libro.completeBaseName() + sufijo_));
     if (ruta.isEmpty()) return;
     // The save dialog's «replace?» would let one click destroy what the report is about.
-    const QFileInfo destino(ruta);
     const auto es_destino = [&](const QString& entrada) {
-        const QFileInfo f(entrada);
-        return f.exists() && destino.exists() ? f.canonicalFilePath() == destino.canonicalFilePath()
-                                              : f.absoluteFilePath() == destino.absoluteFilePath();
+        return plataforma::mismo_archivo(entrada.toStdString(), ruta.toStdString());
     };
     if (std::any_of(entradas_.begin(), entradas_.end(), es_destino)) {
         mostrar_caja(this, QMessageBox::Critical, TituloDeCaja::error,

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "cli/comandos.h"
 #include "cli/etiquetas.h"
 #include "cli/json.h"
+#include "platform/rutas.h"
 #include "run/conciliar_libro.h"
 #include "revision/revision.h"
 #include "run/escribir_conciliacion.h"
@@ -100,17 +100,14 @@ int conciliar(const std::vector<std::string_view>& args, std::ostream& out, std:
     }
     // The report replaces a file of its name: never one of the inputs. And a part given
     // twice would be every one of its documents twice.
-    const auto mismo = [](const std::string& a, const std::string& b) {
-        std::error_code ec;
-        return a == b || std::filesystem::equivalent(a, b, ec);
-    };
     for (std::size_t i = 0; i < archivos.size(); ++i) {
-        if (const auto informe = leidos->valor("--informe"); informe && mismo(*informe, archivos[i])) {
+        const auto informe = leidos->valor("--informe");
+        if (informe && plataforma::mismo_archivo(*informe, archivos[i])) {
             return uso_incorrecto(err, "el informe no puede escribirse sobre el libro ni sobre la "
                                        "propuesta: elija otro nombre para --informe.");
         }
         for (std::size_t j = 0; j < i; ++j) {
-            if (mismo(archivos[i], archivos[j])) {
+            if (plataforma::mismo_archivo(archivos[i], archivos[j])) {
                 return uso_incorrecto(err, "el archivo '" + archivos[i] + "' se indicó dos veces.");
             }
         }

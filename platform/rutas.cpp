@@ -36,4 +36,16 @@ std::string unir(std::string_view carpeta, std::string_view nombre) {
     return texto_de_ruta(ruta_del_sistema(carpeta) / ruta_del_sistema(nombre));
 }
 
+bool mismo_archivo(std::string_view a, std::string_view b) {
+    const std::filesystem::path ra = ruta_del_sistema(a);
+    const std::filesystem::path rb = ruta_del_sistema(b);
+    std::error_code ec;
+    if (std::filesystem::equivalent(ra, rb, ec)) return true;
+    const std::filesystem::path absoluta_a = std::filesystem::absolute(ra, ec).lexically_normal();
+    if (ec) return a == b;
+    const std::filesystem::path absoluta_b = std::filesystem::absolute(rb, ec).lexically_normal();
+    if (ec) return a == b;
+    return absoluta_a == absoluta_b;
+}
+
 }  // namespace kestravo::plataforma

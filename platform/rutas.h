@@ -20,4 +20,9 @@ std::string carpeta_de(std::string_view ruta);
 // `carpeta` joined with `nombre` by the system's rules; an empty `carpeta` gives `nombre`.
 std::string unir(std::string_view carpeta, std::string_view nombre);
 
+// Whether `a` and `b` name one file: also when reached by other names (a link, «..», the
+// case of a Windows name); for a file not there, whether the two are one path once made
+// absolute.
+bool mismo_archivo(std::string_view a, std::string_view b);
+
 }  // namespace kestravo::plataforma
