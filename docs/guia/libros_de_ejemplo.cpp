@@ -15,23 +15,18 @@
 // And SUNAT's proposals the guide reconciles: each made of the example rows as SUNAT would
 // have them, then changed where the guide shows a finding.
 
-#include <xlsxwriter.h>
-
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "conciliacion/car.h"
+#include "libro_de_ejemplo.h"
 #include "propuesta_de_ejemplo.h"
-#include "registers/plantillas.h"
 
 namespace {
 
@@ -40,16 +35,16 @@ constexpr std::string_view kRuc = "20601234565";
 constexpr std::string_view kPeriodo = "202603";
 constexpr std::string_view kRazonSocial = "MI EMPRESA S.A.C.";
 
-// A date cell, as Excel keeps a typed date: a number shown dd/mm/aaaa.
-struct Dia {
-    int dia;
-    int mes;
-    int anio;
-};
-
-// A text, a number or a date; the columns a row does not name stay empty.
-using Valor = std::variant<std::string, double, Dia>;
-using Fila = std::map<std::string_view, Valor>;
+using kestravo::guia::Dia;
+using kestravo::guia::Fila;
+using kestravo::guia::Registro;
+using kestravo::guia::Valor;
+using kestravo::guia::agregar;
+using kestravo::guia::cambiar;
+using kestravo::guia::encabezados;
+using kestravo::guia::escribir;
+using kestravo::guia::escribir_bytes;
+using kestravo::guia::quitar;
 
 // The rows below are one document each; a row that is a variation of another repeats it
 // with what changes after it, so that the change is what the eye finds.
@@ -462,133 +457,6 @@ const std::vector<LineaDePropuesta> kPropuestaDeVentas = {
     venta_en_propuesta(con(venta(103), {{"FECHA EMISION", Dia{21, 3, 2026}},
                                         {"FECHA VTO", Dia{20, 4, 2026}}})),
 };
-
-// ---------------------------------------------------------------------------------------
-
-std::vector<std::string> encabezados(std::string_view registro) {
-    std::vector<std::string> columnas;
-    for (const std::string_view c : kestravo::plantillas(registro)) columnas.emplace_back(c);
-    if (columnas.empty()) throw std::logic_error("sin plantilla: " + std::string(registro));
-    return columnas;
-}
-
-std::vector<std::string> cambiar(std::vector<std::string> columnas, std::string_view de,
-                                 std::string_view a) {
-    for (std::string& c : columnas) {
-        if (c == de) c = a;
-    }
-    return columnas;
-}
-
-std::vector<std::string> quitar(std::vector<std::string> columnas, std::string_view columna) {
-    std::erase(columnas, columna);
-    return columnas;
-}
-
-std::vector<std::string> agregar(std::vector<std::string> columnas, std::string columna) {
-    columnas.push_back(std::move(columna));
-    return columnas;
-}
-
-void comprobar(lxw_error error, const std::filesystem::path& ruta) {
-    if (error != LXW_NO_ERROR) {
-        throw std::runtime_error(ruta.string() + ": " + lxw_strerror(error));
-    }
-}
-
-// The cells as the guide shows them.
-class Registro {
-public:
-    explicit Registro(const std::filesystem::path& ruta) : salida_(ruta, std::ios::binary) {}
-
-    void celda(std::string_view libro, std::size_t fila, std::string_view columna,
-               const Valor& valor) {
-        salida_ << libro << '\t' << fila << '\t' << columna << '\t';
-        if (const auto* texto = std::get_if<std::string>(&valor)) {
-            salida_ << "texto\t" << escapado(*texto);
-        } else if (const auto* numero = std::get_if<double>(&valor)) {
-            char buf[32];
-            const auto fin = std::to_chars(buf, buf + sizeof buf, *numero).ptr;
-            salida_ << "número\t" << std::string_view(buf, static_cast<std::size_t>(fin - buf));
-        } else {
-            const Dia& d = std::get<Dia>(valor);
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.dia, d.mes, d.anio);
-            salida_ << "fecha\t" << buf;
-        }
-        salida_ << '\n';
-    }
-
-    // Row 1, in the sheet's order.
-    void encabezado(std::string_view libro, std::string_view columna) {
-        salida_ << libro << "\t1\t" << columna << "\tencabezado\t" << escapado(columna) << '\n';
-    }
-
-    void cerrar() {
-        salida_.close();
-        if (!salida_) throw std::runtime_error("no se pudo escribir filas.tsv");
-    }
-
-private:
-    static std::string escapado(std::string_view t) {
-        std::string e;
-        for (const char c : t) {
-            if (c == '\t') e += "\\t";
-            else if (c == '\n') e += "\\n";
-            else if (c == '\\') e += "\\\\";
-            else e += c;
-        }
-        return e;
-    }
-
-    std::ofstream salida_;
-};
-
-// A workbook whose first sheet holds `columnas` in row 1 and `filas` below. A cell of a
-// column the header lacks is left out: that is how a workbook that lacks a column is made.
-void escribir(const std::filesystem::path& ruta, const std::vector<std::string>& columnas,
-              const std::vector<Fila>& filas, Registro& registro) {
-    lxw_workbook* libro = workbook_new(ruta.string().c_str());
-    if (libro == nullptr) throw std::runtime_error("no se pudo crear " + ruta.string());
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Hoja1");
-    lxw_format* encabezado = workbook_add_format(libro);
-    format_set_bold(encabezado);
-    lxw_format* fecha = workbook_add_format(libro);
-    format_set_num_format(fecha, "dd/mm/yyyy");
-
-    std::map<std::string_view, lxw_col_t> columna_de;
-    for (std::size_t c = 0; c < columnas.size(); ++c) {
-        const auto col = static_cast<lxw_col_t>(c);
-        columna_de.emplace(columnas[c], col);
-        worksheet_write_string(hoja, 0, col, columnas[c].c_str(), encabezado);
-        registro.encabezado(ruta.stem().string(), columnas[c]);
-    }
-    for (std::size_t f = 0; f < filas.size(); ++f) {
-        const auto fila = static_cast<lxw_row_t>(f + 1);
-        for (const auto& [nombre, valor] : filas[f]) {
-            const auto donde = columna_de.find(nombre);
-            if (donde == columna_de.end()) continue;  // a column this workbook leaves out
-            const lxw_col_t col = donde->second;
-            registro.celda(ruta.stem().string(), fila + 1, nombre, valor);
-            if (const auto* texto = std::get_if<std::string>(&valor)) {
-                worksheet_write_string(hoja, fila, col, texto->c_str(), nullptr);
-            } else if (const auto* numero = std::get_if<double>(&valor)) {
-                worksheet_write_number(hoja, fila, col, *numero, nullptr);
-            } else {
-                const Dia& d = std::get<Dia>(valor);
-                lxw_datetime dia = {d.anio, d.mes, d.dia, 0, 0, 0.0};
-                worksheet_write_datetime(hoja, fila, col, &dia, fecha);
-            }
-        }
-    }
-    comprobar(workbook_close(libro), ruta);
-}
-
-void escribir_bytes(const std::filesystem::path& ruta, std::string_view bytes) {
-    std::ofstream salida(ruta, std::ios::binary);
-    salida.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!salida) throw std::runtime_error("no se pudo escribir " + ruta.string());
-}
 
 }  // namespace
 
